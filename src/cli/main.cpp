@@ -1,0 +1,33 @@
+// lawcrate-cli: the headless tool for templates and documents.
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/dump_command.h"
+
+namespace {
+
+int usage()
+{
+    std::cerr << "usage: lawcrate-cli dump FILE.CSI [--json]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return usage();
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "dump") return lawcrate::runDump(args, std::cout, std::cerr);
+    if (command == "--help" || command == "help") {
+        usage();
+        return 0;
+    }
+    std::cerr << "lawcrate-cli: unknown command \"" << command << "\"\n";
+    return usage();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The index maps a template's streams use to refer to each other while they
+// are read or written. The root record holds them; the archive's context
+// pointer leads to it.
+
+#include <memory>
+
+#include "store/archive.h"
+#include "store/tree.h"
+
+namespace lawcrate {
+
+struct TemplateIndexMaps {
+    std::unique_ptr<IndexMap> charStyles;
+    std::unique_ptr<IndexMap> paraStyles;
+    std::unique_ptr<IndexMap> strings;  // kept after loading
+    std::unique_ptr<IndexMap> body;
+    std::unique_ptr<IndexMap> fields;
+};
+
+class CcsiDocInfo;
+
+// The root record of the template the archive belongs to, or null outside a
+// template stream; and its maps.
+CcsiDocInfo* docInfoOf(const Archive& ar);
+TemplateIndexMaps* indexMapsOf(const Archive& ar);
+
+// The object a stored number names, or null when there is no map or the
+// number names nothing.
+CTleaf* lookUp(const std::unique_ptr<IndexMap>& map, std::uint32_t number);
+// The number of an object, 0 when it is in no map.
+std::uint16_t numberOf(const std::unique_ptr<IndexMap>& map, const CTleaf* object);
+
+} // namespace lawcrate

@@ -1,0 +1,259 @@
+#include "template/fields.h"
+
+#include <unordered_map>
+
+#include "template/doc_info.h"
+
+namespace lawcrate {
+
+LAWCRATE_DEFINE_PERSISTENT(CcsiFieldToken, CTleaf, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiFields, CTnode, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiField, CTnode, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiEntryField, CcsiField, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiPiEntryField, CcsiEntryField, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiControlField, CcsiField, 0)
+
+std::uint32_t tokenFromText(const std::string& text)
+{
+    std::uint32_t token = 0;
+    for (std::size_t i = 0; i < 4 && i < text.size(); ++i)
+        token |= std::uint32_t(std::uint8_t(text[i])) << (8 * i);
+    return token;
+}
+
+std::string tokenText(std::uint32_t token)
+{
+    std::string s(4, ' ');
+    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((token >> (8 * i)) & 0xFF);
+    return s;
+}
+
+bool isControlKind(std::uint16_t kind)
+{
+    return kind == 9 || kind == 10 || kind == 13 || kind == 14;
+}
+
+namespace {
+void serializeWord(Archive& ar, std::uint16_t& value)
+{
+    if (ar.IsLoading())
+        value = ar.readWord();
+    else
+        ar.writeWord(value);
+}
+
+const std::unique_ptr<IndexMap>& noMap()
+{
+    static const std::unique_ptr<IndexMap> none;
+    return none;
+}
+
+const std::unique_ptr<IndexMap>& mapOf(Archive& ar, std::unique_ptr<IndexMap> TemplateIndexMaps::*m)
+{
+    TemplateIndexMaps* maps = indexMapsOf(ar);
+    return maps ? maps->*m : noMap();
+}
+
+[[noreturn]] void badLink(const std::string& what)
+{
+    throw ArchiveError(ArchiveCause::BadClass, what);
+}
+
+// A ring is sound when every field that links somewhere links to a field
+// that links on, and no field is linked to twice: the links then form
+// closed rings, and every walk comes back to where it started.
+template <class Field>
+void checkRings(const std::vector<Field*>& fields, Field* Field::*link, const char* what)
+{
+    std::unordered_map<const Field*, int> linkedTo;
+    for (Field* f : fields)
+        if (f->*link) linkedTo.emplace(f, 0);
+    for (Field* f : fields) {
+        Field* target = f->*link;
+        if (!target) continue;
+        auto it = linkedTo.find(target);
+        if (it == linkedTo.end() || ++it->second > 1)
+            throw ArchiveError(ArchiveCause::BadIndex,
+                               std::string("a ring of ") + what + " does not close");
+    }
+}
+} // namespace
+
+void CcsiFieldToken::Serialize(Archive& ar)
+{
+    if (ar.IsLoading())
+        value = ar.readDword();
+    else
+        ar.writeDword(value);
+}
+
+CcsiFields::CcsiFields()
+{
+    setChildClass(&CcsiField::classInfo);
+}
+
+void CcsiFields::Serialize(Archive& ar)
+{
+    CcsiDocInfo* info = docInfoOf(ar);
+    if (!info) {
+        serializeNode(ar);
+        return;
+    }
+    TemplateIndexMaps& maps = info->indexMaps;
+    struct Cleanup {
+        TemplateIndexMaps& maps;
+        ~Cleanup()
+        {
+            maps.body.reset();
+            maps.fields.reset();
+        }
+    } cleanup{maps};
+    maps.body = std::make_unique<IndexMap>(BuildIndexMap(info->body));
+    if (ar.IsStoring()) maps.fields = std::make_unique<IndexMap>(BuildIndexMap(*this));
+    serializeNode(ar);
+    if (ar.IsStoring()) return;
+
+    maps.fields = std::make_unique<IndexMap>(BuildIndexMap(*this));
+    std::vector<CcsiControlField*> choices;
+    std::vector<CcsiPiEntryField*> addressFields;
+    for (CTleaf* node = FirstChild(); node; node = NextInTree(this, node)) {
+        auto* control = dynamic_cast<CcsiControlField*>(node);
+        if (control && control->kind == static_cast<std::uint16_t>(FieldKind::Choice)) {
+            CTleaf* target = maps.fields->objectAt(control->storedNextChoice);
+            control->nextChoice = dynamic_cast<CcsiControlField*>(target);
+            if (target && (!control->nextChoice || control->nextChoice->kind != control->kind))
+                badLink("a choice is linked to a field that is not a choice");
+            choices.push_back(control);
+        } else if (auto* pi = dynamic_cast<CcsiPiEntryField*>(node)) {
+            CTleaf* target = maps.fields->objectAt(pi->storedNext_);
+            pi->nextInGroup = dynamic_cast<CcsiPiEntryField*>(target);
+            if (target && !pi->nextInGroup)
+                badLink("an address field is linked to a field that is not an address field");
+            addressFields.push_back(pi);
+        }
+    }
+    checkRings(choices, &CcsiControlField::nextChoice, "choices");
+    checkRings(addressFields, &CcsiPiEntryField::nextInGroup, "address fields");
+}
+
+CcsiField::CcsiField()
+{
+    setChildClass(&CcsiField::classInfo);
+}
+
+void CcsiField::Serialize(Archive& ar)
+{
+    serializeNode(ar);
+    serializeWord(ar, helpContext);
+    serializeWord(ar, flags);
+    serializeWord(ar, kind);
+    serializeWord(ar, nodeIndex);
+    if (ar.IsLoading()) {
+        repeating = ar.readWord();
+        profileItem = ar.readLong();
+    } else {
+        ar.writeWord(static_cast<std::uint16_t>(repeating));
+        ar.writeLong(profileItem);
+    }
+    fieldToken.Serialize(ar);
+}
+
+CcsiField* CcsiField::ParentField() const
+{
+    return dynamic_cast<CcsiField*>(parent());
+}
+
+CcsiField* CcsiField::EnclosingRepeatGroup() const
+{
+    for (CcsiField* f = ParentField(); f; f = f->ParentField())
+        if (f->kind == static_cast<std::uint16_t>(FieldKind::RepeatGroup)) return f;
+    return nullptr;
+}
+
+CcsiEntryField::CcsiEntryField() : defaultText_(new CcsiString) {}
+
+CcsiEntryField::~CcsiEntryField()
+{
+    if (defaultText_) defaultText_->Release();
+}
+
+void CcsiEntryField::SetDefaultText(CcsiString* text)
+{
+    if (text) text->AddRef();
+    if (defaultText_) defaultText_->Release();
+    defaultText_ = text;
+}
+
+void CcsiEntryField::Serialize(Archive& ar)
+{
+    CcsiField::Serialize(ar);
+    const auto& bodyMap = mapOf(ar, &TemplateIndexMaps::body);
+    const auto& stringMap = mapOf(ar, &TemplateIndexMaps::strings);
+    if (ar.IsLoading()) {
+        CTleaf* shown = lookUp(bodyMap, ar.readWord());
+        shownFragment = dynamic_cast<CcsiEntryFragment*>(shown);
+        if (shown && !shownFragment) badLink("an entry field shows a body part that is no entry");
+        if (shownFragment) shownFragment->shownField = this;
+
+        auto* pooled = dynamic_cast<CcsiString*>(lookUp(stringMap, ar.readWord()));
+        if (pooled) pooled->AddRef();
+        if (defaultText_) defaultText_->Release();
+        defaultText_ = pooled;
+    } else {
+        ar.writeWord(numberOf(bodyMap, shownFragment));
+        ar.writeWord(numberOf(stringMap, defaultText_));
+    }
+    serializeWord(ar, width);
+    serializeWord(ar, decimalsOrList);
+    serializeWord(ar, reservedEntryValue);
+}
+
+void CcsiPiEntryField::Serialize(Archive& ar)
+{
+    CcsiEntryField::Serialize(ar);
+    if (ar.IsLoading())
+        storedNext_ = ar.readWord();
+    else
+        ar.writeWord(numberOf(mapOf(ar, &TemplateIndexMaps::fields), nextInGroup));
+    serializeWord(ar, addressProperty);
+}
+
+void CcsiControlField::Serialize(Archive& ar)
+{
+    CcsiField::Serialize(ar);
+    serializeWord(ar, defaultWord);
+    const auto& bodyMap = mapOf(ar, &TemplateIndexMaps::body);
+    if (ar.IsLoading()) {
+        firstGoverned = lookUp(bodyMap, ar.readWord());
+        lastGoverned = lookUp(bodyMap, ar.readWord());
+        storedNextChoice = ar.readWord();
+        CcsiDocInfo* info = docInfoOf(ar);
+        markGovernedFragments(info ? &info->body : nullptr);
+    } else {
+        ar.writeWord(numberOf(bodyMap, firstGoverned));
+        ar.writeWord(numberOf(bodyMap, lastGoverned));
+        if (kind == static_cast<std::uint16_t>(FieldKind::Choice))
+            ar.writeWord(numberOf(mapOf(ar, &TemplateIndexMaps::fields), nextChoice));
+        else
+            ar.writeWord(storedNextChoice);
+    }
+}
+
+// A fragment belongs to the first control field, in load order, whose range
+// covers it. A range whose end lies before its start runs to the end of the body.
+void CcsiControlField::markGovernedFragments(const CcsiScreens* body)
+{
+    auto claim = [this](CTleaf* node) {
+        if (auto* fragment = dynamic_cast<CcsiFragment*>(node); fragment && !fragment->governingField)
+            fragment->governingField = this;
+    };
+    if (!firstGoverned) return;
+    claim(firstGoverned);
+    if (!lastGoverned || lastGoverned == firstGoverned || !body) return;
+    for (CTleaf* node = NextInTree(body, firstGoverned); node; node = NextInTree(body, node)) {
+        claim(node);
+        if (node == lastGoverned) break;
+    }
+}
+
+} // namespace lawcrate

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/dump_command.h"
+#include "platform/compound_file.h"
+#include "support/template_builder.h"
+#include "template/template_file.h"
+
+namespace lawcrate {
+namespace {
+
+struct DumpRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+DumpRun dump(std::vector<std::string> args)
+{
+    std::ostringstream out, err;
+    int code = runDump(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string writeExample(const std::string& name, bool damaged)
+{
+    std::string path = ::testing::TempDir() + name;
+    auto info = testing::buildEveryClassTemplate();
+    auto file = CompoundFile::create(path);
+    StoreTemplate(*info, file->root());
+    if (damaged) file->root().openStream("Fields Stream")->truncate(10);
+    file->commit();
+    return path;
+}
+
+TEST(DumpCommand, DescribesEveryPartOfATemplate)
+{
+    std::string path = writeExample("dump.CSI", false);
+    DumpRun text = dump({path});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    for (const char* expected :
+         {"title: Promissory Note", "section 2 (repeatable)", "governed by INTR", "shows BNAM",
+          "6 PMON CcsiControlField kind 10", "next choice PYEA", "\"Borrower\" code BORR",
+          "1 PaymentAmnt(\"Note\", AMNT, INTR)", "7: \"Alabama\" \"Alaska\" \"Arizona\"",
+          "Rule base: 52 bytes, 3 nodes, 1 rules, 1 screens"})
+        EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
+
+    DumpRun json = dump({path, "--json"});
+    EXPECT_EQ(json.exitCode, 0);
+    auto d = nlohmann::json::parse(json.out);
+    EXPECT_EQ(d["document"]["title"], "Promissory Note");
+    EXPECT_EQ(d["fields"][1]["token"], "AMNT");
+    EXPECT_EQ(d["fields"][1]["default"], "1000");
+    EXPECT_EQ(d["document"]["margins"]["left"]["twips"], 1440);
+    EXPECT_EQ(d["pickLists"].size(), 2u);
+}
+
+TEST(DumpCommand, FailuresSayWhyAndExitNonZero)
+{
+    std::string damaged = writeExample("damaged.CSI", true);
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {{damaged}, 1, "Fields Stream: CArchiveException: Reached end of file"},
+        {{::testing::TempDir() + "absent.CSI"}, 1, "Could not read CSI file."},
+        {{}, 2, "usage"},
+        {{damaged, "--bogus"}, 2, "usage"},
+    };
+    for (const auto& c : cases) {
+        DumpRun r = dump(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+} // namespace
+} // namespace lawcrate
