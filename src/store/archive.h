@@ -114,4 +114,30 @@ private:
     std::uint32_t counter_ = 1;
 };
 
+// Loads or stores a value that is kept wider than it is written: as a
+// 16-bit word (widened without sign when loading) or a 32-bit double word.
+template <class T> void serializeWord(Archive& ar, T& value)
+{
+    if (ar.IsLoading())
+        value = static_cast<T>(ar.readWord());
+    else
+        ar.writeWord(static_cast<std::uint16_t>(value));
+}
+
+template <class T> void serializeDword(Archive& ar, T& value)
+{
+    if (ar.IsLoading())
+        value = static_cast<T>(ar.readDword());
+    else
+        ar.writeDword(static_cast<std::uint32_t>(value));
+}
+
+inline void serializeString(Archive& ar, std::string& text)
+{
+    if (ar.IsLoading())
+        text = ar.readString();
+    else
+        ar.writeString(text);
+}
+
 } // namespace lawcrate

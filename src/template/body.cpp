@@ -39,17 +39,10 @@ void CcsiScreens::Serialize(Archive& ar)
         serializeNode(ar);
         return;
     }
-    TemplateIndexMaps& maps = info->indexMaps;
-    struct Cleanup {
-        TemplateIndexMaps& maps;
-        ~Cleanup()
-        {
-            maps.charStyles.reset();
-            maps.paraStyles.reset();
-        }
-    } cleanup{maps};
-    maps.charStyles = std::make_unique<IndexMap>(BuildIndexMap(info->charStylePool));
-    maps.paraStyles = std::make_unique<IndexMap>(BuildIndexMap(info->paraStylePool));
+    ScopedIndexMap charStyles(info->indexMaps.charStyles);
+    ScopedIndexMap paraStyles(info->indexMaps.paraStyles);
+    charStyles.build(info->charStylePool);
+    paraStyles.build(info->paraStylePool);
     serializeNode(ar);
 }
 
@@ -61,10 +54,7 @@ CcsiSection::CcsiSection()
 void CcsiSection::Serialize(Archive& ar)
 {
     serializeNode(ar);
-    if (ar.IsLoading())
-        repeatable = ar.readWord();
-    else
-        ar.writeWord(static_cast<std::uint16_t>(repeatable));
+    serializeWord(ar, repeatable);
 }
 
 std::size_t CcsiSection::InstanceCount() const
@@ -134,28 +124,19 @@ void CcsiFragment::Serialize(Archive& ar)
 void CcsiTextFragment::Serialize(Archive& ar)
 {
     CcsiFragment::Serialize(ar);
-    if (ar.IsLoading())
-        text = ar.readString();
-    else
-        ar.writeString(text);
+    serializeString(ar, text);
 }
 
 void CcsiTabFragment::Serialize(Archive& ar)
 {
     CcsiFragment::Serialize(ar);
-    if (ar.IsLoading())
-        tabCount = ar.readWord();
-    else
-        ar.writeWord(tabCount);
+    serializeWord(ar, tabCount);
 }
 
 void CcsiEntryFragment::Serialize(Archive& ar)
 {
     CcsiFragment::Serialize(ar);
-    if (ar.IsLoading())
-        questionLink = ar.readWord();
-    else
-        ar.writeWord(static_cast<std::uint16_t>(questionLink));
+    serializeWord(ar, questionLink);
 }
 
 } // namespace lawcrate

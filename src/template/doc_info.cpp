@@ -37,38 +37,20 @@ CcsiDocInfo::CcsiDocInfo()
 
 CcsiDocInfo::~CcsiDocInfo() = default;
 
-namespace {
-template <class T> void serializeValue(Archive& ar, T& value)
-{
-    if (ar.IsLoading())
-        value = static_cast<T>(ar.readWord());
-    else
-        ar.writeWord(static_cast<std::uint16_t>(value));
-}
-
-void serializeText(Archive& ar, std::string& text)
-{
-    if (ar.IsLoading())
-        text = ar.readString();
-    else
-        ar.writeString(text);
-}
-} // namespace
-
 void CcsiDocInfo::Serialize(Archive& ar)
 {
-    serializeValue(ar, formatVersion);
-    serializeText(ar, reservedStringA);
-    serializeValue(ar, reservedB);
-    serializeValue(ar, signingHelpContext);
-    serializeValue(ar, reservedC);
-    serializeText(ar, title);
-    serializeText(ar, variantName);
-    serializeText(ar, reservedStringC);
-    serializeText(ar, description);
-    serializeValue(ar, interviewMode);
-    serializeValue(ar, reservedD);
-    serializeValue(ar, reservedE);
+    serializeWord(ar, formatVersion);
+    serializeString(ar, reservedStringA);
+    serializeWord(ar, reservedB);
+    serializeWord(ar, signingHelpContext);
+    serializeWord(ar, reservedC);
+    serializeString(ar, title);
+    serializeString(ar, variantName);
+    serializeString(ar, reservedStringC);
+    serializeString(ar, description);
+    serializeWord(ar, interviewMode);
+    serializeWord(ar, reservedD);
+    serializeWord(ar, reservedE);
     if (ar.IsLoading()) {
         std::uint64_t low = ar.readDword();
         std::uint64_t high = ar.readDword();
@@ -77,9 +59,9 @@ void CcsiDocInfo::Serialize(Archive& ar)
         ar.writeDword(static_cast<std::uint32_t>(templateDate));
         ar.writeDword(static_cast<std::uint32_t>(templateDate >> 32));
     }
-    serializeText(ar, helpFile);
-    serializeText(ar, searchKeywords);
-    serializeValue(ar, catalogKind);
+    serializeString(ar, helpFile);
+    serializeString(ar, searchKeywords);
+    serializeWord(ar, catalogKind);
     if (ar.IsLoading() && formatVersion != kFormatVersion)
         throw ArchiveError(ArchiveCause::BadSchema,
                            "template format version " + std::to_string(formatVersion));

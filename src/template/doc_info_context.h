@@ -18,6 +18,20 @@ struct TemplateIndexMaps {
     std::unique_ptr<IndexMap> fields;
 };
 
+// Fills one map slot for the time a stream is read or written and empties it
+// afterwards, also when the stream fails.
+class ScopedIndexMap {
+public:
+    explicit ScopedIndexMap(std::unique_ptr<IndexMap>& slot) : slot_(slot) {}
+    ~ScopedIndexMap() { slot_.reset(); }
+    ScopedIndexMap(const ScopedIndexMap&) = delete;
+    ScopedIndexMap& operator=(const ScopedIndexMap&) = delete;
+    void build(const CTnode& tree) { slot_ = std::make_unique<IndexMap>(BuildIndexMap(tree)); }
+
+private:
+    std::unique_ptr<IndexMap>& slot_;
+};
+
 class CcsiDocInfo;
 
 // The root record of the template the archive belongs to, or null outside a

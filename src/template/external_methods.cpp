@@ -9,20 +9,16 @@ LAWCRATE_DEFINE_PERSISTENT(CExternalMethod, CTleaf, 0)
 void CExternalMethod::Serialize(Archive& ar)
 {
     CTleaf::Serialize(ar);
+    serializeDword(ar, methodNumber);
+    serializeString(ar, methodName);
+    serializeString(ar, leadingArgument);
+    serializeString(ar, reservedString);
     if (ar.IsLoading()) {
-        methodNumber = ar.readDword();
-        methodName = ar.readString();
-        leadingArgument = ar.readString();
-        reservedString = ar.readString();
         std::uint32_t n = ar.readCount(4);
         argumentFields.clear();
         argumentFields.reserve(n);
         for (std::uint32_t i = 0; i < n; ++i) argumentFields.push_back(ar.readDword());
     } else {
-        ar.writeDword(methodNumber);
-        ar.writeString(methodName);
-        ar.writeString(leadingArgument);
-        ar.writeString(reservedString);
         ar.writeCount(static_cast<std::uint32_t>(argumentFields.size()));
         for (std::uint32_t token : argumentFields) ar.writeDword(token);
     }

@@ -34,14 +34,6 @@ bool isControlKind(std::uint16_t kind)
 }
 
 namespace {
-void serializeWord(Archive& ar, std::uint16_t& value)
-{
-    if (ar.IsLoading())
-        value = ar.readWord();
-    else
-        ar.writeWord(value);
-}
-
 const std::unique_ptr<IndexMap>& noMap()
 {
     static const std::unique_ptr<IndexMap> none;
@@ -81,10 +73,7 @@ void checkRings(const std::vector<Field*>& fields, Field* Field::*link, const ch
 
 void CcsiFieldToken::Serialize(Archive& ar)
 {
-    if (ar.IsLoading())
-        value = ar.readDword();
-    else
-        ar.writeDword(value);
+    serializeDword(ar, value);
 }
 
 CcsiFields::CcsiFields()
@@ -100,20 +89,14 @@ void CcsiFields::Serialize(Archive& ar)
         return;
     }
     TemplateIndexMaps& maps = info->indexMaps;
-    struct Cleanup {
-        TemplateIndexMaps& maps;
-        ~Cleanup()
-        {
-            maps.body.reset();
-            maps.fields.reset();
-        }
-    } cleanup{maps};
-    maps.body = std::make_unique<IndexMap>(BuildIndexMap(info->body));
-    if (ar.IsStoring()) maps.fields = std::make_unique<IndexMap>(BuildIndexMap(*this));
+    ScopedIndexMap bodyMap(maps.body);
+    ScopedIndexMap fieldMap(maps.fields);
+    bodyMap.build(info->body);
+    if (ar.IsStoring()) fieldMap.build(*this);
     serializeNode(ar);
     if (ar.IsStoring()) return;
 
-    maps.fields = std::make_unique<IndexMap>(BuildIndexMap(*this));
+    fieldMap.build(*this);
     std::vector<CcsiControlField*> choices;
     std::vector<CcsiPiEntryField*> addressFields;
     for (CTleaf* node = FirstChild(); node; node = NextInTree(this, node)) {
@@ -148,13 +131,8 @@ void CcsiField::Serialize(Archive& ar)
     serializeWord(ar, flags);
     serializeWord(ar, kind);
     serializeWord(ar, nodeIndex);
-    if (ar.IsLoading()) {
-        repeating = ar.readWord();
-        profileItem = ar.readLong();
-    } else {
-        ar.writeWord(static_cast<std::uint16_t>(repeating));
-        ar.writeLong(profileItem);
-    }
+    serializeWord(ar, repeating);
+    serializeDword(ar, profileItem);
     fieldToken.Serialize(ar);
 }
 

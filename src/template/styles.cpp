@@ -11,48 +11,26 @@ LAWCRATE_DEFINE_PERSISTENT(CTab, Persistent, 1)
 
 namespace {
 constexpr std::size_t kFaceNameField = 32;
-
-void serializeWord32(Archive& ar, std::uint32_t& value)
-{
-    if (ar.IsLoading())
-        value = ar.readWord();
-    else
-        ar.writeWord(static_cast<std::uint16_t>(value));
-}
-
-void serializeSize(Archive& ar, std::int32_t& value)
-{
-    // Sizes are stored in 16 bits and widened without sign.
-    if (ar.IsLoading())
-        value = ar.readWord();
-    else
-        ar.writeWord(static_cast<std::uint16_t>(value));
-}
-
-void serializeByte(Archive& ar, std::uint8_t& value)
-{
-    if (ar.IsLoading())
-        value = ar.readByte();
-    else
-        ar.writeByte(value);
-}
 } // namespace
 
 // Styles and strings carry neither the version word nor a stored reference
 // count: they keep the count of 1 that stands for their pool.
 void CcsiCharStyle::Serialize(Archive& ar)
 {
-    serializeWord32(ar, reservedValue);
-    serializeWord32(ar, collapseWhenEmpty);
-    serializeSize(ar, font.height);
-    serializeSize(ar, font.width);
-    serializeSize(ar, font.escapement);
-    serializeSize(ar, font.orientation);
-    serializeSize(ar, font.weight);
+    serializeWord(ar, reservedValue);
+    serializeWord(ar, collapseWhenEmpty);
+    serializeWord(ar, font.height);
+    serializeWord(ar, font.width);
+    serializeWord(ar, font.escapement);
+    serializeWord(ar, font.orientation);
+    serializeWord(ar, font.weight);
     for (std::uint8_t* b : {&font.italic, &font.underline, &font.strikeOut, &font.charSet,
                             &font.outPrecision, &font.clipPrecision, &font.quality,
                             &font.pitchAndFamily})
-        serializeByte(ar, *b);
+        if (ar.IsLoading())
+            *b = ar.readByte();
+        else
+            ar.writeByte(*b);
     if (ar.IsLoading()) {
         dictionaryLinkId = ar.readDword();
         std::string field = ar.readString();
@@ -92,7 +70,7 @@ void CTab::Serialize(Archive& ar)
     } else {
         ar.writeWord(1);
     }
-    serializeWord32(ar, reservedKind);
+    serializeWord(ar, reservedKind);
     position.Serialize(ar);
 }
 
@@ -149,7 +127,7 @@ void CcsiParaStyle::Serialize(Archive& ar)
 {
     for (std::uint32_t* v : {&indentMode, &reservedF, &alignment, &reservedH, &reservedG,
                              &reservedJ, &reservedK, &reservedI})
-        serializeWord32(ar, *v);
+        serializeWord(ar, *v);
     defaultCharStyle.Serialize(ar);
     for (CMeasurement* m : {&leftIndent, &rightIndent, &indentAmount, &reservedMeasurement1,
                             &reservedMeasurement2})
@@ -193,10 +171,7 @@ std::unique_ptr<CStorageItem> CcsiParaStyle::Clone() const
 
 void CcsiString::Serialize(Archive& ar)
 {
-    if (ar.IsLoading())
-        text = ar.readString();
-    else
-        ar.writeString(text);
+    serializeString(ar, text);
 }
 
 bool CcsiString::IsEqual(const CStorageItem& other) const
