@@ -20,14 +20,14 @@ namespace {
 
 // Removes the temporary file unless the rename has taken it over.
 class TempFileGuard {
-public:
+  public:
     explicit TempFileGuard(std::string path) : path_(std::move(path)) {}
     ~TempFileGuard() {
         if (!path_.empty()) ::unlink(path_.c_str());
     }
     void release() { path_.clear(); }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -51,8 +51,8 @@ void syncDirectory(const std::string& dir) {
 
 } // namespace
 
-UniqueFd replaceFileAtomically(const std::string& path, const std::uint8_t* data,
-                               std::size_t size, bool keepLocked) {
+UniqueFd replaceFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
+                               bool keepLocked) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     const std::string base = target.filename().string();
@@ -73,7 +73,8 @@ UniqueFd replaceFileAtomically(const std::string& path, const std::uint8_t* data
     if (!fd) {
         const int err = errno;
         // Where a file is being created, a missing name means a missing folder.
-        if (err == ENOENT) throw StorageError(StorageErrorCode::PathNotFound, "no folder " + dir, err);
+        if (err == ENOENT)
+            throw StorageError(StorageErrorCode::PathNotFound, "no folder " + dir, err);
         throwErrno(err, "cannot create a file in " + dir);
     }
     TempFileGuard guard(temp);

@@ -19,7 +19,7 @@ namespace lawcrate {
 // becomes free for another process while it is being saved; otherwise the
 // result is empty. Throws StorageError; after a failure the old file is
 // unchanged and no temporary file remains.
-UniqueFd replaceFileAtomically(const std::string& path, const std::uint8_t* data,
-                               std::size_t size, bool keepLocked);
+UniqueFd replaceFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
+                               bool keepLocked);
 
 } // namespace lawcrate

@@ -23,7 +23,9 @@ constexpr std::uint8_t kTypeRoot = 5;
     throw StorageError(StorageErrorCode::InvalidFormat, "not an intact compound file: " + why);
 }
 
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 std::uint32_t le32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -40,7 +42,7 @@ std::string foldName(const std::string& name) {
 }
 
 class Scanner {
-public:
+  public:
     Scanner(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     Directory scan() {
@@ -52,7 +54,7 @@ public:
         return dir;
     }
 
-private:
+  private:
     const std::uint8_t* sector(std::uint32_t index) const {
         return data_ + sectorSize_ + std::size_t{index} * sectorSize_;
     }
@@ -98,7 +100,8 @@ private:
         for (std::uint32_t fs : fatSectors) {
             if (fs >= sectorCount_) fail("allocation table sector leaves the file");
             const std::uint8_t* s = sector(fs);
-            for (std::size_t i = 0; i < perSector; ++i) fat_.push_back(le32(s + 4 * i));
+            for (std::size_t i = 0; i < perSector; ++i)
+                fat_.push_back(le32(s + 4 * i));
         }
     }
 
@@ -147,6 +150,9 @@ private:
     Directory walkTree() {
         const std::uint8_t* root = entry(0);
         if (root[0x42] != kTypeRoot) fail("no root entry");
+        // libgsf would read siblings of the root as further roots, and lose them.
+        if (le32(root + 0x44) != kNoEntry || le32(root + 0x48) != kNoEntry)
+            fail("root entry with siblings");
         if (le32(root + 0x78) > size_) fail("mini stream larger than the file");
 
         struct Pending {
@@ -205,7 +211,8 @@ private:
         for (const DirectoryNode& node : dir.nodes) {
             std::vector<std::string> names;
             names.reserve(node.children.size());
-            for (std::size_t c : node.children) names.push_back(foldName(dir.nodes[c].name));
+            for (std::size_t c : node.children)
+                names.push_back(foldName(dir.nodes[c].name));
             std::sort(names.begin(), names.end());
             if (std::adjacent_find(names.begin(), names.end()) != names.end())
                 fail("two entries of the same name");
@@ -234,8 +241,7 @@ bool isValidName(std::string_view name) {
     std::size_t pos = 0;
     while (pos < name.size()) {
         const char32_t cp = unicode::decodeUtf8(name, pos);
-        if (cp == unicode::kInvalid || cp == 0 || cp == '/' || cp == '\\' || cp == ':' ||
-            cp == '!')
+        if (cp == unicode::kInvalid || cp == 0 || cp == '/' || cp == '\\' || cp == ':' || cp == '!')
             return false;
         units += cp >= 0x10000 ? 2 : 1;
     }

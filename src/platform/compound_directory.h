@@ -33,14 +33,14 @@ inline constexpr std::size_t kMaxChildren = kMaxLinkDepth;
 inline constexpr std::size_t kMaxEntries = 65536;
 
 struct DirectoryNode {
-    std::string name;  // UTF-8
+    std::string name; // UTF-8
     bool isStorage = false;
     std::uint32_t streamSize = 0;
-    std::vector<std::size_t> children;  // indexes into Directory::nodes
+    std::vector<std::size_t> children; // indexes into Directory::nodes
 };
 
 struct Directory {
-    std::vector<DirectoryNode> nodes;  // nodes[0] is the root storage
+    std::vector<DirectoryNode> nodes; // nodes[0] is the root storage
 };
 
 // Throws StorageError(InvalidFormat) for anything that is not an intact

@@ -41,7 +41,7 @@ Bytes readAll(int fd, std::size_t size, const std::string& path) {
         const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throwErrno(errno, "cannot read " + path);
-        if (n == 0) break;  // shrank while we read; the parser will judge what is left
+        if (n == 0) break; // shrank while we read; the parser will judge what is left
         done += static_cast<std::size_t>(n);
     }
     bytes.resize(done);
@@ -105,7 +105,8 @@ CompoundStorage::~CompoundStorage() = default;
 std::vector<CompoundStorage::Entry> CompoundStorage::children() const {
     std::vector<Entry> entries;
     entries.reserve(children_.size());
-    for (const auto& child : children_) entries.push_back({child->name(), child->storage != nullptr});
+    for (const auto& child : children_)
+        entries.push_back({child->name(), child->storage != nullptr});
     return entries;
 }
 
@@ -190,8 +191,8 @@ CompoundFile::~CompoundFile() = default;
 std::unique_ptr<CompoundFile> CompoundFile::open(const std::string& path, Mode mode) {
     const bool writing = mode == Mode::ReadWriteExclusive;
     // O_NONBLOCK keeps a FIFO at path from stalling us; regular files ignore it.
-    UniqueFd fd(::open(path.c_str(),
-                       (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    UniqueFd fd(
+        ::open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd) throwErrno(errno, "cannot open " + path);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throwErrno(errno, "cannot examine " + path);
@@ -255,8 +256,8 @@ void CompoundFile::commit() {
 }
 
 void CompoundFile::revert() {
-    root_ = committed_.empty() ? std::make_unique<CompoundStorage>(kRootName)
-                               : parseTree(committed_);
+    root_ =
+        committed_.empty() ? std::make_unique<CompoundStorage>(kRootName) : parseTree(committed_);
 }
 
 } // namespace lawcrate

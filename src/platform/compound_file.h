@@ -101,7 +101,9 @@ public:
     static std::unique_ptr<CompoundFile> open(const std::string& path, Mode mode);
 
     // Creates a new, empty container at path, opened ReadWriteExclusive. Nothing is
-    // written until commit(); an existing file is replaced only then.
+    // written until commit(); an existing file is replaced only then, but it is
+    // locked at once (SharingViolation when another process holds it). A path
+    // that is still free is locked from the first commit on.
     static std::unique_ptr<CompoundFile> create(const std::string& path);
 
     // Parses a container held in memory (no path, cannot commit). Throws
@@ -122,7 +124,8 @@ public:
     Bytes toBytes() const;
 
     // Writes the whole tree atomically to path(). Throws StorageError
-    // (AccessDenied for a read-only file, DiskFull, WriteFault).
+    // (AccessDenied for a read-only file or a container without a path,
+    // PathNotFound, DiskFull, WriteFault). The lock is kept throughout.
     void commit();
 
     // Drops every change since open or the last commit.

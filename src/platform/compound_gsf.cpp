@@ -38,8 +38,8 @@ void ensureGsf() {
     static std::once_flag once;
     std::call_once(once, [] {
         gsf_init();
-        const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL |
-                                                        G_LOG_FLAG_RECURSION);
+        const auto levels =
+            static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION);
         // Some of libgsf's messages carry no domain at all.
         for (const char* domain : {"libgsf", "libgsf:msole", static_cast<const char*>(nullptr)})
             g_log_set_handler(domain, levels, gsfLogHandler, nullptr);
@@ -47,7 +47,7 @@ void ensureGsf() {
 }
 
 class QuietGsf {
-public:
+  public:
     QuietGsf() {
         ensureGsf();
         if (tQuietDepth++ == 0) tComplained = false;
@@ -64,15 +64,15 @@ public:
 
 // Copies libgsf's view of one storage into out, checking that it agrees with
 // our own directory scan entry for entry. The scan supplies the names.
-void copyStorage(GsfInfile* in, const Directory& dir, std::size_t nodeIndex,
-                 CompoundStorage& out) {
+void copyStorage(GsfInfile* in, const Directory& dir, std::size_t nodeIndex, CompoundStorage& out) {
     const DirectoryNode& node = dir.nodes[nodeIndex];
     const int count = gsf_infile_num_children(in);
     if (count < 0 || static_cast<std::size_t>(count) != node.children.size())
         damaged("directory read two ways disagrees");
 
     std::map<std::string, std::size_t> unmatched;
-    for (std::size_t c : node.children) unmatched.emplace(dir.nodes[c].name, c);
+    for (std::size_t c : node.children)
+        unmatched.emplace(dir.nodes[c].name, c);
 
     for (int i = 0; i < count; ++i) {
         const char* gsfName = gsf_infile_name_by_index(in, i);
@@ -129,8 +129,8 @@ void readTree(const Bytes& bytes, CompoundStorage& root) {
     const Directory dir = scanDirectory(bytes.data(), bytes.size());
 
     QuietGsf quiet;
-    GPtr<GsfInput> input(gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()),
-                                              FALSE));
+    GPtr<GsfInput> input(
+        gsf_input_memory_new(bytes.data(), static_cast<gsf_off_t>(bytes.size()), FALSE));
     GError* error = nullptr;
     GPtr<GsfInfile> infile(gsf_infile_msole_new(input.get(), &error));
     if (error) g_error_free(error);

@@ -17,7 +17,7 @@ StorageErrorCode StorageError::codeForErrno(int err) {
     case EROFS:
     case EISDIR:
         return StorageErrorCode::AccessDenied;
-    case EWOULDBLOCK:  // a lock someone else holds
+    case EWOULDBLOCK: // a lock someone else holds
     case ETXTBSY:
     case EBUSY:
         return StorageErrorCode::SharingViolation;

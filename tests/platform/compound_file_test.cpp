@@ -14,6 +14,8 @@
 #include <map>
 #include <stdexcept>
 
+#include <gsf/gsf.h>
+
 #include "platform/compound_file.h"
 
 namespace lawcrate {
@@ -21,11 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes pattern(std::size_t size) {
     Bytes b(size);
-    for (std::size_t i = 0; i < size; ++i) b[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    for (std::size_t i = 0; i < size; ++i)
+        b[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
     return b;
 }
 
@@ -67,7 +72,9 @@ void fillSample(CompoundStorage& root) {
     body.createStorage("Nested").createStorage("Deeper").createStream("Leaf").replace(
         bytesOf("leaf"));
     root.createStream(std::string(31, 'L')).replace(bytesOf("longest name"));
-    root.createStream("\xC3\x9C" "berschrift").replace(bytesOf("umlaut"));
+    root.createStream("\xC3\x9C"
+                      "berschrift")
+        .replace(bytesOf("umlaut"));
     root.createStream("\xF0\x9F\x93\x9C").replace(bytesOf("outside the basic plane"));
 }
 
@@ -85,7 +92,8 @@ std::size_t entryOffset(const Bytes& file, const std::string& name) {
 }
 
 void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 std::uint32_t get32(const Bytes& b, std::size_t at) {
@@ -131,7 +139,9 @@ TEST(CompoundTree, NamesCompareWithoutCaseButKeepTheirSpelling) {
     EXPECT_EQ(root.openStream("body"), nullptr) << "a storage is not a stream";
     EXPECT_EQ(root.openStorage("\005SummaryInformatio"), nullptr);
     // Only ASCII letters fold.
-    EXPECT_EQ(root.openStream("\xC3\xBC" "berschrift"), nullptr);
+    EXPECT_EQ(root.openStream("\xC3\xBC"
+                              "berschrift"),
+              nullptr);
 
     // A new child replaces one of the same name, of either kind.
     root.createStream("bODY").replace(bytesOf("now a stream"));
@@ -151,7 +161,7 @@ TEST(CompoundTree, RejectsNamesTheContainerCannotHold) {
     const std::string cases[] = {
         "",
         std::string(32, 'x'),
-        std::string(16, 'x') + "\xF0\x9F\x93\x9C" + std::string(14, 'x'),  // 32 UTF-16 units
+        std::string(16, 'x') + "\xF0\x9F\x93\x9C" + std::string(14, 'x'), // 32 UTF-16 units
         "a/b",
         "a\\b",
         "a:b",
@@ -187,8 +197,11 @@ TEST(CompoundTree, CopyIsDeepAndReplacesTheTargetName) {
 
     copy->openStorage("Nested")->openStorage("Deeper")->openStream("Leaf")->replace(
         bytesOf("changed"));
-    EXPECT_EQ(root.openStorage("Body")->openStorage("Nested")->openStorage("Deeper")
-                  ->openStream("Leaf")->data(),
+    EXPECT_EQ(root.openStorage("Body")
+                  ->openStorage("Nested")
+                  ->openStorage("Deeper")
+                  ->openStream("Leaf")
+                  ->data(),
               bytesOf("leaf"));
 
     // Into itself: the copy is taken before the storage grows.
@@ -206,12 +219,14 @@ TEST(CompoundTree, RefusesToWriteWhatItCouldNotReadBack) {
     const std::pair<const char*, std::function<void(CompoundStorage&)>> cases[] = {
         {"too many children",
          [](CompoundStorage& root) {
-             for (int i = 0; i < 4100; ++i) root.createStream("s" + std::to_string(i));
+             for (int i = 0; i < 4100; ++i)
+                 root.createStream("s" + std::to_string(i));
          }},
         {"storages nested too deep",
          [](CompoundStorage& root) {
              CompoundStorage* s = &root;
-             for (int i = 0; i < 300; ++i) s = &s->createStorage("d");
+             for (int i = 0; i < 300; ++i)
+                 s = &s->createStorage("d");
          }},
     };
     for (const auto& [what, build] : cases) {
@@ -220,6 +235,47 @@ TEST(CompoundTree, RefusesToWriteWhatItCouldNotReadBack) {
         build(file->root());
         EXPECT_EQ(codeOf([&] { file->toBytes(); }), StorageErrorCode::WriteFault);
     }
+}
+
+// Our writer uses 512-byte sectors; other writers use 4096, whose header is
+// padded to a whole sector. libgsf can write those for us.
+Bytes writeWithLargeSectors() {
+    GsfOutput* sink = gsf_output_memory_new();
+    GsfOutfile* root = gsf_outfile_msole_new_full(sink, 4096, 64);
+    auto add = [](GsfOutfile* parent, const char* name, const Bytes& data) {
+        GsfOutput* s = gsf_outfile_new_child(parent, name, FALSE);
+        if (!data.empty()) gsf_output_write(s, data.size(), data.data());
+        gsf_output_close(s);
+        g_object_unref(s);
+    };
+    add(root, "\005SummaryInformation", bytesOf("summary"));
+    GsfOutput* body = gsf_outfile_new_child(root, "Body", TRUE);
+    add(GSF_OUTFILE(body), "Big", pattern(10000));
+    add(GSF_OUTFILE(body), "Empty", {});
+    gsf_output_close(body);
+    g_object_unref(body);
+    gsf_output_close(GSF_OUTPUT(root));
+    g_object_unref(root);
+    const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
+    Bytes bytes(data, data + gsf_output_size(sink));
+    g_object_unref(sink);
+    return bytes;
+}
+
+TEST(CompoundTree, ReadsLargeSectors) {
+    const Bytes file = writeWithLargeSectors();
+    ASSERT_EQ(file[0x1E], 12);
+    const Flat expected = {
+        {"\005SummaryInformation", "summary"},
+        {"Body", "<storage>"},
+        {"Body/Big",
+         [] {
+             const Bytes b = pattern(10000);
+             return std::string(b.begin(), b.end());
+         }()},
+        {"Body/Empty", ""},
+    };
+    EXPECT_EQ(flat(CompoundFile::fromBytes(file)->root()), expected);
 }
 
 // ---- damaged input -----------------------------------------------------
@@ -251,14 +307,15 @@ TEST(CompoundRead, DamagedInputFailsWithInvalidFormat) {
     add("directory entry its own sibling",
         [&](Bytes& b) { put32(b, text + 0x48, entryIndex(b, text)); });
     add("sibling link back to the root", [&](Bytes& b) { put32(b, text + 0x48, 0); });
-    add("storage containing itself",
-        [&](Bytes& b) { put32(b, body + 0x4C, entryIndex(b, body)); });
-    add("directory sector chained to itself",
-        [&](Bytes& b) {
-            const std::uint32_t dir = get32(b, 0x30);
-            const std::uint32_t fatSector = get32(b, 0x4C);
-            put32(b, 512 + 512 * std::size_t{fatSector} + 4 * dir, dir);
-        });
+    add("root entry with a sibling", [&](Bytes& b) {
+        put32(b, 512 + 512 * std::size_t{get32(b, 0x30)} + 0x44, entryIndex(b, text));
+    });
+    add("storage containing itself", [&](Bytes& b) { put32(b, body + 0x4C, entryIndex(b, body)); });
+    add("directory sector chained to itself", [&](Bytes& b) {
+        const std::uint32_t dir = get32(b, 0x30);
+        const std::uint32_t fatSector = get32(b, 0x4C);
+        put32(b, 512 + 512 * std::size_t{fatSector} + 4 * dir, dir);
+    });
     add("allocation table outside the file", [](Bytes& b) { put32(b, 0x4C, 0x00FFFFFF); });
     add("sibling link outside the directory", [&](Bytes& b) { put32(b, text + 0x44, 100000); });
     add("unknown entry type", [&](Bytes& b) { b[text + 0x42] = 7; });
@@ -277,7 +334,7 @@ TEST(CompoundRead, DamagedInputFailsWithInvalidFormat) {
 
     for (const auto& [what, damaged] : cases) {
         SCOPED_TRACE(what);
-        const Bytes& bytes = damaged;  // clang 14 cannot capture a structured binding
+        const Bytes& bytes = damaged; // clang 14 cannot capture a structured binding
         EXPECT_EQ(codeOf([&] { CompoundFile::fromBytes(bytes); }), StorageErrorCode::InvalidFormat);
     }
     // The fixture itself is sound, so every failure above is the damage's doing.
@@ -291,7 +348,7 @@ TEST(CompoundRead, DamagedInputFailsWithInvalidFormat) {
 // ---- files on disk -----------------------------------------------------
 
 class CompoundFileOnDisk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string templ = ::testing::TempDir() + "compound-XXXXXX";
         ASSERT_NE(::mkdtemp(templ.data()), nullptr);
@@ -306,7 +363,8 @@ protected:
 
     std::vector<std::string> filesInDir() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -385,7 +443,10 @@ TEST_F(CompoundFileOnDisk, FailedCommitLeavesTheOldFileAndNoTemporaryFile) {
               StorageErrorCode::SharingViolation);
     file->commit();
     EXPECT_EQ(CompoundFile::open(doc, CompoundFile::Mode::ReadShared)
-                  ->root().openStream("Huge")->data().size(),
+                  ->root()
+                  .openStream("Huge")
+                  ->data()
+                  .size(),
               200000u);
 }
 
@@ -396,10 +457,16 @@ TEST_F(CompoundFileOnDisk, CommitIntoAMissingFolderFailsCleanly) {
     EXPECT_TRUE(filesInDir().empty());
 }
 
-TEST_F(CompoundFileOnDisk, CommitIntoAReadOnlyFolderFailsCleanly) {
+TEST_F(CompoundFileOnDisk, MissingPermissionIsAccessDenied) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     const std::string doc = sampleDocument("doc.lcd");
     const Bytes before = readFile(doc);
+
+    ASSERT_EQ(::chmod(doc.c_str(), 0400), 0);
+    EXPECT_EQ(codeOf([&] { CompoundFile::open(doc, CompoundFile::Mode::ReadWriteExclusive); }),
+              StorageErrorCode::AccessDenied);
+    ASSERT_EQ(::chmod(doc.c_str(), 0600), 0);
+
     auto file = CompoundFile::open(doc, CompoundFile::Mode::ReadWriteExclusive);
     file->root().createStream("More");
     fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
@@ -476,20 +543,19 @@ TEST_F(CompoundFileOnDisk, OpeningWhatIsNotADocument) {
     fs::create_directory(path("folder"));
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
     const std::pair<std::string, StorageErrorCode> cases[] = {
-        {"missing", StorageErrorCode::FileNotFound},
-        {"empty", StorageErrorCode::InvalidFormat},
-        {"text", StorageErrorCode::InvalidFormat},
-        {"folder", StorageErrorCode::InvalidFormat},
+        {"missing", StorageErrorCode::FileNotFound}, {"empty", StorageErrorCode::InvalidFormat},
+        {"text", StorageErrorCode::InvalidFormat},   {"folder", StorageErrorCode::InvalidFormat},
         {"fifo", StorageErrorCode::InvalidFormat},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
-        EXPECT_EQ(codeOf([&] { CompoundFile::open(path(c.first), CompoundFile::Mode::ReadShared); }),
-                  c.second);
+        EXPECT_EQ(
+            codeOf([&] { CompoundFile::open(path(c.first), CompoundFile::Mode::ReadShared); }),
+            c.second);
     }
-    EXPECT_EQ(codeOf([&] { CompoundFile::open(path("folder"),
-                                              CompoundFile::Mode::ReadWriteExclusive); }),
-              StorageErrorCode::AccessDenied);
+    EXPECT_EQ(
+        codeOf([&] { CompoundFile::open(path("folder"), CompoundFile::Mode::ReadWriteExclusive); }),
+        StorageErrorCode::AccessDenied);
 }
 
 // ---- an independent reader ---------------------------------------------
@@ -499,7 +565,8 @@ std::string runAndCapture(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return out;
     char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
+        out.append(buf, n);
     ::pclose(pipe);
     return out;
 }
@@ -561,7 +628,8 @@ print('\n'.join(sorted(lines)))
     };
     std::sort(expected.begin(), expected.end());
     std::string joined;
-    for (const auto& line : expected) joined += line + "\n";
+    for (const auto& line : expected)
+        joined += line + "\n";
     EXPECT_EQ(listing, joined);
 }
 

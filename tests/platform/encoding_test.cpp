@@ -11,21 +11,29 @@ struct Case {
     std::string out;
 };
 
-std::string s(const char* bytes, std::size_t n) { return std::string(bytes, n); }
+std::string s(const char* bytes, std::size_t n) {
+    return std::string(bytes, n);
+}
 
 TEST(Encoding, Cp1252ToUtf8) {
     const Case cases[] = {
         {"ascii", "Plain text 123", "Plain text 123"},
         {"nul survives", s("a\0b", 3), s("a\0b", 3)},
         {"euro", "\x80", "\xE2\x82\xAC"},
-        {"quotes and dashes", "\x93Q\x94 \x96 \x97", "\xE2\x80\x9CQ\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\x94"},
+        {"quotes and dashes", "\x93Q\x94 \x96 \x97",
+         "\xE2\x80\x9CQ\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\x94"},
         {"last of the high block", "\x9F", "\xC5\xB8"},
         {"the five undefined bytes", "\x81\x8D\x8F\x90\x9D",
          "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"no-break space", "\xA0", "\xC2\xA0"},
-        {"latin-1 letters", "Stra\xDF" "e \xE9\xFF", "Stra\xC3\x9F" "e \xC3\xA9\xC3\xBF"},
+        {"latin-1 letters",
+         "Stra\xDF"
+         "e \xE9\xFF",
+         "Stra\xC3\x9F"
+         "e \xC3\xA9\xC3\xBF"},
     };
-    for (const Case& c : cases) EXPECT_EQ(cp1252ToUtf8(c.in), c.out) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(cp1252ToUtf8(c.in), c.out) << c.what;
 }
 
 TEST(Encoding, Utf8ToCp1252) {
@@ -34,7 +42,10 @@ TEST(Encoding, Utf8ToCp1252) {
         {"euro and trade mark", "\xE2\x82\xAC 5\xE2\x84\xA2", "\x80 5\x99"},
         {"latin-1 letters", "\xC3\xA9\xC3\xBF", "\xE9\xFF"},
         {"no Windows-1252 form", "\xE4\xB8\xAD", "?"},
-        {"outside the basic plane", "a\xF0\x9F\x93\x9C" "b", "a?b"},
+        {"outside the basic plane",
+         "a\xF0\x9F\x93\x9C"
+         "b",
+         "a?b"},
         {"replacement character", "\xEF\xBF\xBD", "?"},
         {"C1 control has no form", "\xC2\x81", "?"},
         {"stray continuation", "a\x80z", "a?z"},
@@ -44,7 +55,8 @@ TEST(Encoding, Utf8ToCp1252) {
         {"encoded surrogate", "\xED\xA0\x80", "???"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", "????"},
     };
-    for (const Case& c : cases) EXPECT_EQ(utf8ToCp1252(c.in), c.out) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(utf8ToCp1252(c.in), c.out) << c.what;
 }
 
 TEST(Encoding, EveryDefinedByteSurvivesTheRoundTrip) {
@@ -61,14 +73,23 @@ TEST(Encoding, Utf16leToCp1252) {
         {"euro", s("\xAC\x20", 2), "\x80"},
         {"latin-1", s("\xE9\x00", 2), "\xE9"},
         {"no Windows-1252 form", s("\x2D\x4E", 2), "?"},
-        {"surrogate pair is one character", s("a\0\x3D\xD8\xDC\xDC" "b\0", 8), "a?b"},
-        {"lone high surrogate", s("\x3D\xD8" "a\0", 4), "?a"},
+        {"surrogate pair is one character",
+         s("a\0\x3D\xD8\xDC\xDC"
+           "b\0",
+           8),
+         "a?b"},
+        {"lone high surrogate",
+         s("\x3D\xD8"
+           "a\0",
+           4),
+         "?a"},
         {"high surrogate at the end", s("a\0\x3D\xD8", 4), "a?"},
         {"lone low surrogate", s("\xDC\xDC", 2), "?"},
         {"odd trailing byte", s("a\0b", 3), "a"},
         {"empty", "", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(utf16leToCp1252(c.in), c.out) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(utf16leToCp1252(c.in), c.out) << c.what;
 }
 
 } // namespace
