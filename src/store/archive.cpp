@@ -144,8 +144,11 @@ std::uint32_t Archive::readReference(const RuntimeClass* required)
         if (t >= loaded_.size() || !loaded_[t].object)
             fail(ArchiveCause::BadIndex, "reference to object " + std::to_string(t) +
                                              " which was never read");
-        Persistent* object = loaded_[t].object;
-        if (required && !object->IsKindOf(required))
+        const LoadEntry& entry = loaded_[t];
+        // An object a caller has taken may be gone already: never touch it again.
+        if (entry.complete && !entry.owned)
+            fail(ArchiveCause::BadClass, "reference to an object that is placed already");
+        if (required && !entry.cls->isDerivedFrom(required))
             fail(ArchiveCause::BadClass, std::string("object is not a ") + required->name);
         return t;
     }

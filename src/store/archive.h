@@ -52,8 +52,9 @@ public:
     std::size_t position() const { return pos_; }
 
     // Reads an object reference. The object stays owned by the archive until
-    // a caller takes it with takeObject(); a back-reference returns the same
-    // pointer again. Null for a null reference.
+    // a caller takes it with ReadOwnedObject(); until then a back-reference
+    // returns the same pointer again. A back-reference to an object a caller
+    // has taken fails with bad class. Null for a null reference.
     Persistent* ReadObject(const RuntimeClass* required = nullptr);
 
     // Reads a reference to a new object and takes ownership of it. An object

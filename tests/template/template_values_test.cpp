@@ -227,16 +227,37 @@ TEST(MapsWithRepeatedKeys, TheLaterEntryWins)
 
 TEST(MapsWithRepeatedKeys, OneObjectUnderTwoKeysIsRefused)
 {
-    Archive out(templateClasses());
-    out.writeCount(2);
-    CStringList list;
-    out.writeWord(1);
-    out.WriteObject(&list);
-    out.writeWord(2);
-    out.WriteObject(&list);  // a back-reference
-    CcsiPickLists lists;
-    Archive in(out.bytes(), templateClasses());
-    EXPECT_THROW(lists.Serialize(in), ArchiveError);
+    // Under the same key the first list is replaced, and so destroyed, before
+    // the back-reference to it is read.
+    for (std::uint16_t secondKey : {2, 1}) {
+        SCOPED_TRACE(secondKey);
+        Archive out(templateClasses());
+        out.writeCount(2);
+        CStringList list;
+        out.writeWord(1);
+        out.WriteObject(&list);
+        out.writeWord(secondKey);
+        out.WriteObject(&list);  // a back-reference
+        CcsiPickLists lists;
+        Archive in(out.bytes(), templateClasses());
+        try {
+            lists.Serialize(in);
+            ADD_FAILURE();
+        } catch (const ArchiveError& e) {
+            EXPECT_EQ(e.cause(), ArchiveCause::BadClass);
+        }
+
+        Archive qout(templateClasses());
+        qout.writeCount(2);
+        CIVQTemplate q;
+        qout.writeString("Same");
+        qout.WriteObject(&q);
+        qout.writeString(secondKey == 1 ? "Same" : "Other");
+        qout.WriteObject(&q);
+        CcsiIVQTemplates map;
+        Archive qin(qout.bytes(), templateClasses());
+        EXPECT_THROW(map.Serialize(qin), ArchiveError);
+    }
 }
 
 TEST(ExternalMethods, StoredForm)
