@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cli/template_description.h"
 #include "platform/compound_file.h"
 #include "support/template_builder.h"
 #include "template/template_file.h"
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file->root().openStream(name)->replace(lawcrate::Bytes(data + 1, data + size));
     try {
         auto t = lawcrate::LoadTemplate(file->root());
-        // What loads must also store.
+        // What loads must also be described and stored.
+        lawcrate::describeTemplateAsText(lawcrate::describeTemplate(*t));
         auto out = lawcrate::CompoundFile::createInMemory();
         lawcrate::StoreTemplate(t->info(), out->root());
     } catch (const lawcrate::TemplateLoadError&) {

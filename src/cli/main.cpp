@@ -1,6 +1,5 @@
 // lawcrate-cli: the headless tool for templates and documents.
 
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -23,7 +22,12 @@ int main(int argc, char** argv)
     if (args.empty()) return usage();
     const std::string command = args.front();
     args.erase(args.begin());
-    if (command == "dump") return lawcrate::runDump(args, std::cout, std::cerr);
+    try {
+        if (command == "dump") return lawcrate::runDump(args, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "lawcrate-cli: " << e.what() << "\n";
+        return 1;
+    }
     if (command == "--help" || command == "help") {
         usage();
         return 0;

@@ -181,7 +181,7 @@ json describeTemplate(const Template& t)
     json questions = json::array();
     for (const auto& [name, q] : info.questionTemplates.templates())
         questions.push_back({{"name", utf8(name)},
-                             {"code", q->questionCode.text()},
+                             {"code", utf8(q->questionCode.text())},
                              {"question", utf8(q->questionText)},
                              {"layout", utf8(q->screenLayout)},
                              {"hints", json::array()},
