@@ -58,8 +58,7 @@ UniqueFd replaceFileAtomically(const std::string& path, const std::uint8_t* data
     const std::string base = target.filename().string();
     if (base.empty() || base == "." || base == "..")
         throw StorageError(StorageErrorCode::PathNotFound, "not a file name: " + path);
-    std::string dir = target.parent_path().string();
-    if (dir.empty()) dir = ".";
+    const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
 
     mode_t mode = 0600;
     struct stat st {};

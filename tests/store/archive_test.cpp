@@ -45,7 +45,7 @@ Bytes classRecord(std::uint16_t schema, const std::string& name)
 {
     Bytes b{0xFF, 0xFF, std::uint8_t(schema), std::uint8_t(schema >> 8), std::uint8_t(name.size()),
             std::uint8_t(name.size() >> 8)};
-    b.insert(b.end(), name.begin(), name.end());
+    for (char ch : name) b.push_back(static_cast<std::uint8_t>(ch));
     return b;
 }
 
