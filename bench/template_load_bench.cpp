@@ -8,8 +8,7 @@
 
 namespace {
 
-lawcrate::Bytes syntheticTemplateFile()
-{
+lawcrate::Bytes syntheticTemplateFile() {
     auto info = lawcrate::testing::buildSyntheticTemplate(5000, 2000);
     auto file = lawcrate::CompoundFile::createInMemory();
     lawcrate::StoreTemplate(*info, file->root());
@@ -17,8 +16,7 @@ lawcrate::Bytes syntheticTemplateFile()
 }
 
 // From the container's bytes to a loaded template with its field maps.
-void BM_LoadTemplate(benchmark::State& state)
-{
+void BM_LoadTemplate(benchmark::State& state) {
     const lawcrate::Bytes bytes = syntheticTemplateFile();
     for (auto _ : state) {
         auto file = lawcrate::CompoundFile::fromBytes(bytes);
@@ -30,8 +28,7 @@ void BM_LoadTemplate(benchmark::State& state)
 BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMillisecond);
 
 // The streams alone, without the container.
-void BM_LoadTemplateStreams(benchmark::State& state)
-{
+void BM_LoadTemplateStreams(benchmark::State& state) {
     const lawcrate::Bytes bytes = syntheticTemplateFile();
     auto file = lawcrate::CompoundFile::fromBytes(bytes);
     for (auto _ : state) {

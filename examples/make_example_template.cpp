@@ -7,8 +7,7 @@
 #include "support/template_builder.h"
 #include "template/template_file.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: make_example_template OUT.CSI\n";
         return 2;

@@ -9,8 +9,7 @@
 #include "support/template_builder.h"
 #include "template/template_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     static const lawcrate::Bytes intact = [] {
         auto info = lawcrate::testing::buildEveryClassTemplate();

@@ -7,8 +7,7 @@
 
 namespace lawcrate {
 
-int runDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
+int runDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string path;
     bool asJson = false;
     for (const auto& a : args) {

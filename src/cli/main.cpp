@@ -8,16 +8,14 @@
 
 namespace {
 
-int usage()
-{
+int usage() {
     std::cerr << "usage: lawcrate-cli dump FILE.CSI [--json]\n";
     return 2;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage();
     const std::string command = args.front();

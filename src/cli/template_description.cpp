@@ -12,11 +12,12 @@ using nlohmann::json;
 
 namespace {
 
-std::string utf8(const std::string& cp1252) { return cp1252ToUtf8(cp1252); }
+std::string utf8(const std::string& cp1252) {
+    return cp1252ToUtf8(cp1252);
+}
 
 // A FILETIME (100-nanosecond steps since 1601) as a UTC date and time.
-std::string fileTimeText(std::uint64_t fileTime)
-{
+std::string fileTimeText(std::uint64_t fileTime) {
     constexpr std::uint64_t kStepsPerSecond = 10'000'000;
     constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
     std::time_t seconds =
@@ -28,16 +29,14 @@ std::string fileTimeText(std::uint64_t fileTime)
     return text;
 }
 
-json measurement(const CMeasurement& m)
-{
+json measurement(const CMeasurement& m) {
     static const char* units[] = {"points", "picas", "inches"};
     return {{"value", m.floatValue()},
             {"unit", units[m.unit() > 2 ? 2 : m.unit()]},
             {"twips", m.twips()}};
 }
 
-json charStyle(const CcsiCharStyle& s)
-{
+json charStyle(const CcsiCharStyle& s) {
     return {{"face", utf8(s.font.faceName)},
             {"size", s.font.height / 10.0},
             {"weight", s.font.weight},
@@ -48,10 +47,10 @@ json charStyle(const CcsiCharStyle& s)
             {"dictionaryLink", s.dictionaryLinkId}};
 }
 
-json paraStyle(const CcsiParaStyle& s)
-{
+json paraStyle(const CcsiParaStyle& s) {
     json tabs = json::array();
-    for (const auto& t : s.tabList.tabs) tabs.push_back(measurement(t->position));
+    for (const auto& t : s.tabList.tabs)
+        tabs.push_back(measurement(t->position));
     return {{"alignment", s.alignment},
             {"leftIndent", measurement(s.leftIndent)},
             {"rightIndent", measurement(s.rightIndent)},
@@ -61,21 +60,26 @@ json paraStyle(const CcsiParaStyle& s)
             {"tabs", tabs}};
 }
 
-std::string fieldName(const CcsiField* f) { return f ? utf8(tokenText(f->token())) : ""; }
+std::string fieldName(const CcsiField* f) {
+    return f ? utf8(tokenText(f->token())) : "";
+}
 
-const char* fragmentKind(const CcsiFragment& f)
-{
+const char* fragmentKind(const CcsiFragment& f) {
     switch (f.kind()) {
-    case CcsiFragment::Text: return "text";
-    case CcsiFragment::Tab: return "tab";
-    case CcsiFragment::Object: return "object";
-    case CcsiFragment::FieldValue: return "field";
-    default: return "plain";
+    case CcsiFragment::Text:
+        return "text";
+    case CcsiFragment::Tab:
+        return "tab";
+    case CcsiFragment::Object:
+        return "object";
+    case CcsiFragment::FieldValue:
+        return "field";
+    default:
+        return "plain";
     }
 }
 
-json body(const CcsiDocInfo& info, const IndexMap& charStyles, const IndexMap& paraStyles)
-{
+json body(const CcsiDocInfo& info, const IndexMap& charStyles, const IndexMap& paraStyles) {
     json sections = json::array();
     for (CTleaf* s = info.body.FirstChild(); s; s = s->next()) {
         auto* section = static_cast<CcsiSection*>(s);
@@ -95,30 +99,30 @@ json body(const CcsiDocInfo& info, const IndexMap& charStyles, const IndexMap& p
                     j["shownField"] = fieldName(entry->shownField);
                     j["questionLink"] = entry->questionLink != 0;
                 }
-                if (fragment->governingField)
-                    j["governedBy"] = fieldName(fragment->governingField);
+                if (fragment->governingField) j["governedBy"] = fieldName(fragment->governingField);
                 fragments.push_back(j);
             }
-            paragraphs.push_back({{"style", paraStyles.numberOf(paragraph->GetStyle())},
-                                  {"fragments", fragments}});
+            paragraphs.push_back(
+                {{"style", paraStyles.numberOf(paragraph->GetStyle())}, {"fragments", fragments}});
         }
         sections.push_back({{"repeatable", section->repeatable != 0}, {"paragraphs", paragraphs}});
     }
     return sections;
 }
 
-const char* fieldClass(const CcsiField& f) { return f.runtimeClass()->name; }
+const char* fieldClass(const CcsiField& f) {
+    return f.runtimeClass()->name;
+}
 
-json fields(const Template& t)
-{
+json fields(const Template& t) {
     json list = json::array();
     for (std::uint32_t n = 0; n < t.fieldCount(); ++n) {
         const CcsiField* f = t.FindFieldByNumber(n);
         int depth = 0;
-        for (const CcsiField* p = f->ParentField(); p; p = p->ParentField()) ++depth;
-        json j = {{"number", n},          {"token", fieldName(f)},
-                  {"class", fieldClass(*f)}, {"kind", f->kind},
-                  {"flags", f->flags},    {"depth", depth},
+        for (const CcsiField* p = f->ParentField(); p; p = p->ParentField())
+            ++depth;
+        json j = {{"number", n},          {"token", fieldName(f)}, {"class", fieldClass(*f)},
+                  {"kind", f->kind},      {"flags", f->flags},     {"depth", depth},
                   {"node", f->nodeIndex}, {"help", f->helpContext}};
         if (f->profileItem != -1) j["profileItem"] = f->profileItem;
         if (auto* e = dynamic_cast<const CcsiEntryField*>(f)) {
@@ -141,8 +145,7 @@ json fields(const Template& t)
 
 } // namespace
 
-json describeTemplate(const Template& t)
-{
+json describeTemplate(const Template& t) {
     const CcsiDocInfo& info = t.info();
     IndexMap charStyles = BuildIndexMap(info.charStylePool);
     IndexMap paraStyles = BuildIndexMap(info.paraStylePool);
@@ -180,16 +183,17 @@ json describeTemplate(const Template& t)
 
     json questions = json::array();
     for (const auto& [name, q] : info.questionTemplates.templates())
-        questions.push_back({{"name", utf8(name)},
-                             {"code", utf8(q->questionCode.text())},
-                             {"question", utf8(q->questionText)},
-                             {"layout", utf8(q->screenLayout)},
-                             {"hints", json::array()},
-                             {"expertTopic", q->expertTopic},
-                             {"guide",
-                              {q->guideCategory, q->guideSection, q->guideTopic, q->guideQnAId}}});
+        questions.push_back(
+            {{"name", utf8(name)},
+             {"code", utf8(q->questionCode.text())},
+             {"question", utf8(q->questionText)},
+             {"layout", utf8(q->screenLayout)},
+             {"hints", json::array()},
+             {"expertTopic", q->expertTopic},
+             {"guide", {q->guideCategory, q->guideSection, q->guideTopic, q->guideQnAId}}});
     for (std::size_t i = 0; const auto& [name, q] : info.questionTemplates.templates()) {
-        for (const auto& h : q->hints) questions[i]["hints"].push_back(utf8(h));
+        for (const auto& h : q->hints)
+            questions[i]["hints"].push_back(utf8(h));
         ++i;
     }
     d["questionTemplates"] = questions;
@@ -198,7 +202,8 @@ json describeTemplate(const Template& t)
     for (CTleaf* m = info.externalMethods.FirstChild(); m; m = m->next()) {
         auto* method = static_cast<CExternalMethod*>(m);
         json args = json::array();
-        for (std::uint32_t token : method->argumentFields) args.push_back(utf8(tokenText(token)));
+        for (std::uint32_t token : method->argumentFields)
+            args.push_back(utf8(tokenText(token)));
         methods.push_back({{"number", method->methodNumber},
                            {"name", utf8(method->methodName)},
                            {"leadingArgument", utf8(method->leadingArgument)},
@@ -209,7 +214,8 @@ json describeTemplate(const Template& t)
     json lists = json::array();
     for (const auto& [key, list] : info.pickLists.lists()) {
         json entries = json::array();
-        for (const auto& e : list->entries) entries.push_back(utf8(e));
+        for (const auto& e : list->entries)
+            entries.push_back(utf8(e));
         lists.push_back({{"key", key}, {"entries", entries}});
     }
     d["pickLists"] = lists;
@@ -223,19 +229,16 @@ json describeTemplate(const Template& t)
 }
 
 namespace {
-std::string scalar(const json& v)
-{
+std::string scalar(const json& v) {
     return v.is_string() ? v.get<std::string>() : v.dump();
 }
 
-std::string twips(const json& m)
-{
+std::string twips(const json& m) {
     return scalar(m["value"]) + " " + scalar(m["unit"]);
 }
 } // namespace
 
-std::string describeTemplateAsText(const json& d)
-{
+std::string describeTemplateAsText(const json& d) {
     std::ostringstream out;
     const json& doc = d["document"];
     out << "Document\n";
@@ -250,7 +253,8 @@ std::string describeTemplateAsText(const json& d)
     for (std::size_t i = 0; i < d["characterStyles"].size(); ++i) {
         const json& s = d["characterStyles"][i];
         out << "  " << i + 1 << ": " << scalar(s["face"]) << " " << scalar(s["size"]) << "pt"
-            << (s["weight"].get<int>() >= 700 ? " bold" : "") << (s["italic"].get<bool>() ? " italic" : "")
+            << (s["weight"].get<int>() >= 700 ? " bold" : "")
+            << (s["italic"].get<bool>() ? " italic" : "")
             << (s["underline"].get<bool>() ? " underline" : "")
             << (s["collapseWhenEmpty"].get<bool>() ? " collapse-when-empty" : "") << "\n";
     }
@@ -300,22 +304,26 @@ std::string describeTemplateAsText(const json& d)
     for (const json& q : d["questionTemplates"]) {
         out << "  " << q["name"].dump() << " code " << scalar(q["code"]) << ": "
             << q["question"].dump() << "\n";
-        if (!q["layout"].get<std::string>().empty()) out << "    layout " << q["layout"].dump() << "\n";
-        for (const json& h : q["hints"]) out << "    hint " << h.dump() << "\n";
+        if (!q["layout"].get<std::string>().empty())
+            out << "    layout " << q["layout"].dump() << "\n";
+        for (const json& h : q["hints"])
+            out << "    hint " << h.dump() << "\n";
     }
 
     out << "\nExternal methods (" << d["externalMethods"].size() << ")\n";
     for (const json& method : d["externalMethods"]) {
         out << "  " << method["number"] << " " << scalar(method["name"]) << "("
             << method["leadingArgument"].dump();
-        for (const json& a : method["arguments"]) out << ", " << scalar(a);
+        for (const json& a : method["arguments"])
+            out << ", " << scalar(a);
         out << ")\n";
     }
 
     out << "\nPick lists (" << d["pickLists"].size() << ")\n";
     for (const json& list : d["pickLists"]) {
         out << "  " << list["key"] << ":";
-        for (const json& e : list["entries"]) out << " " << e.dump();
+        for (const json& e : list["entries"])
+            out << " " << e.dump();
         out << "\n";
     }
 

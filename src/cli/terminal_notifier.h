@@ -9,17 +9,16 @@
 namespace lawcrate {
 
 class TerminalNotifier : public Notifier {
-public:
+  public:
     explicit TerminalNotifier(std::ostream& out) : out_(out) {}
     NotifyAnswer notify(const std::string& text, const std::string& caption, NotifyButtons,
-                        NotifyIcon) override
-    {
+                        NotifyIcon) override {
         if (!caption.empty()) out_ << cp1252ToUtf8(caption) << ": ";
         out_ << cp1252ToUtf8(text) << "\n";
         return NotifyAnswer::Ok;
     }
 
-private:
+  private:
     std::ostream& out_;
 };
 

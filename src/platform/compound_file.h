@@ -21,21 +21,23 @@ using Bytes = std::vector<std::uint8_t>;
 // Names are UTF-8 and compare without regard to case, as in the container.
 // A name may start with a control character ("\005SummaryInformation").
 class CompoundStream {
-public:
+  public:
     explicit CompoundStream(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
     const Bytes& data() const { return data_; }
     Bytes& data() { return data_; }
     void replace(Bytes bytes) { data_ = std::move(bytes); }
-    void truncate(std::size_t size) { if (size < data_.size()) data_.resize(size); }
+    void truncate(std::size_t size) {
+        if (size < data_.size()) data_.resize(size);
+    }
 
-private:
+  private:
     std::string name_;
     Bytes data_;
 };
 
 class CompoundStorage {
-public:
+  public:
     struct Entry {
         std::string name;
         bool isStorage;
@@ -72,7 +74,7 @@ public:
     // Throws std::invalid_argument for an invalid newName, as createStream does.
     bool copyTo(const std::string& name, CompoundStorage& target, const std::string& newName) const;
 
-private:
+  private:
     struct Child;
     // Index of the child called name, or children_.size() when there is none.
     std::size_t indexOf(const std::string& name) const;
@@ -89,7 +91,7 @@ private:
 bool compoundNamesEqual(const std::string& a, const std::string& b);
 
 class CompoundFile {
-public:
+  public:
     enum class Mode {
         ReadShared,         // templates: read-only, others may read too
         ReadWriteExclusive, // documents: an advisory lock keeps other processes out
@@ -131,13 +133,13 @@ public:
     // Drops every change since open or the last commit.
     void revert();
 
-private:
+  private:
     CompoundFile();
     struct Lock;
     std::string path_;
     Mode mode_ = Mode::ReadShared;
     std::unique_ptr<CompoundStorage> root_;
-    Bytes committed_;  // what revert() returns to
+    Bytes committed_; // what revert() returns to
     std::unique_ptr<Lock> lock_;
 };
 

@@ -11,7 +11,7 @@ enum class NotifyIcon { None, Information, Warning, Error, Question };
 enum class NotifyAnswer { Ok, Cancel, Yes, No, Retry };
 
 class Notifier {
-public:
+  public:
     virtual ~Notifier() = default;
     // text and caption are Windows-1252, used exactly as given.
     virtual NotifyAnswer notify(const std::string& text, const std::string& caption,

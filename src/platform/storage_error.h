@@ -16,13 +16,13 @@ enum class StorageErrorCode {
     TooManyOpenFiles,
     InsufficientMemory,
     DiskFull,
-    InvalidFormat,   // not a compound file, or a damaged one
+    InvalidFormat, // not a compound file, or a damaged one
     WriteFault,
     Unknown,
 };
 
 class StorageError : public std::runtime_error {
-public:
+  public:
     StorageError(StorageErrorCode code, const std::string& what, int osError = 0)
         : std::runtime_error(what), code_(code), osError_(osError) {}
     StorageErrorCode code() const { return code_; }
@@ -31,7 +31,7 @@ public:
     // Maps an errno value to the nearest code.
     static StorageErrorCode codeForErrno(int err);
 
-private:
+  private:
     StorageErrorCode code_;
     int osError_;
 };

@@ -18,7 +18,7 @@
 namespace lawcrate {
 
 class Archive {
-public:
+  public:
     using Bytes = std::vector<std::uint8_t>;
 
     // Loading from data (which must outlive the archive).
@@ -62,8 +62,7 @@ public:
     // ancestor), fails with bad class: a damaged stream cannot place one object
     // twice or make a node its own descendant.
     std::unique_ptr<Persistent> ReadOwnedObject(const RuntimeClass* required = nullptr);
-    template <class T> std::unique_ptr<T> ReadOwned()
-    {
+    template <class T> std::unique_ptr<T> ReadOwned() {
         return std::unique_ptr<T>(static_cast<T*>(ReadOwnedObject(&T::classInfo).release()));
     }
 
@@ -84,11 +83,11 @@ public:
     static constexpr int kMaxDepth = 200;
     static constexpr std::uint32_t kMaxIndex = 0x3FFFFFFE;
 
-private:
+  private:
     struct LoadEntry {
-        const RuntimeClass* cls = nullptr;   // set for class entries and objects
-        Persistent* object = nullptr;        // null for class entries
-        std::unique_ptr<Persistent> owned;   // held until a caller takes it
+        const RuntimeClass* cls = nullptr; // set for class entries and objects
+        Persistent* object = nullptr;      // null for class entries
+        std::unique_ptr<Persistent> owned; // held until a caller takes it
         bool complete = false;
     };
 
@@ -108,33 +107,30 @@ private:
 
     const Bytes* data_ = nullptr;
     std::size_t pos_ = 0;
-    std::vector<LoadEntry> loaded_;  // index 0 unused
+    std::vector<LoadEntry> loaded_; // index 0 unused
 
     Bytes out_;
-    std::unordered_map<const void*, std::uint32_t> stored_;  // classes and objects
+    std::unordered_map<const void*, std::uint32_t> stored_; // classes and objects
     std::uint32_t counter_ = 1;
 };
 
 // Loads or stores a value that is kept wider than it is written: as a
 // 16-bit word (widened without sign when loading) or a 32-bit double word.
-template <class T> void serializeWord(Archive& ar, T& value)
-{
+template <class T> void serializeWord(Archive& ar, T& value) {
     if (ar.IsLoading())
         value = static_cast<T>(ar.readWord());
     else
         ar.writeWord(static_cast<std::uint16_t>(value));
 }
 
-template <class T> void serializeDword(Archive& ar, T& value)
-{
+template <class T> void serializeDword(Archive& ar, T& value) {
     if (ar.IsLoading())
         value = static_cast<T>(ar.readDword());
     else
         ar.writeDword(static_cast<std::uint32_t>(value));
 }
 
-inline void serializeString(Archive& ar, std::string& text)
-{
+inline void serializeString(Archive& ar, std::string& text) {
     if (ar.IsLoading())
         text = ar.readString();
     else

@@ -22,18 +22,18 @@ enum class ArchiveCause {
 std::string archiveCauseText(ArchiveCause cause);
 
 class ArchiveError : public std::runtime_error {
-public:
+  public:
     ArchiveError(ArchiveCause cause, const std::string& detail)
         : std::runtime_error(detail), cause_(cause) {}
     ArchiveCause cause() const { return cause_; }
 
-private:
+  private:
     ArchiveCause cause_;
 };
 
 // A class whose schema marks it as not serializable was asked to store.
 class NotSupportedError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

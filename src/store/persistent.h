@@ -13,12 +13,11 @@ class Persistent;
 
 struct RuntimeClass {
     const char* name;
-    std::uint16_t schema;          // 0xFFFF: not serializable
-    Persistent* (*create)();       // null for abstract classes
+    std::uint16_t schema;    // 0xFFFF: not serializable
+    Persistent* (*create)(); // null for abstract classes
     const RuntimeClass* base;
 
-    bool isDerivedFrom(const RuntimeClass* other) const
-    {
+    bool isDerivedFrom(const RuntimeClass* other) const {
         for (const RuntimeClass* c = this; c; c = c->base)
             if (c == other) return true;
         return false;
@@ -26,7 +25,7 @@ struct RuntimeClass {
 };
 
 class Persistent {
-public:
+  public:
     static const RuntimeClass classInfo;
     virtual ~Persistent() = default;
     virtual const RuntimeClass* runtimeClass() const { return &classInfo; }
@@ -36,30 +35,32 @@ public:
 
 // The classes an archive may create by name. Names compare exactly.
 class ClassRegistry {
-public:
+  public:
     void add(const RuntimeClass* cls) { classes_[cls->name] = cls; }
-    const RuntimeClass* find(const std::string& name) const
-    {
+    const RuntimeClass* find(const std::string& name) const {
         auto it = classes_.find(name);
         return it == classes_.end() ? nullptr : it->second;
     }
 
-private:
+  private:
     std::map<std::string, const RuntimeClass*, std::less<>> classes_;
 };
 
-template <class T> Persistent* createPersistent() { return new T; }
+template <class T> Persistent* createPersistent() {
+    return new T;
+}
 
 } // namespace lawcrate
 
 // Declares the runtime class record of a persistent class.
 #define LAWCRATE_PERSISTENT(Class)                                                                 \
-public:                                                                                            \
+  public:                                                                                          \
     static const ::lawcrate::RuntimeClass classInfo;                                               \
-    const ::lawcrate::RuntimeClass* runtimeClass() const override { return &classInfo; }
+    const ::lawcrate::RuntimeClass* runtimeClass() const override {                                \
+        return &classInfo;                                                                         \
+    }
 
 // Defines it: the name written into streams, the schema number, the base.
 #define LAWCRATE_DEFINE_PERSISTENT(Class, Base, schema)                                            \
-    const ::lawcrate::RuntimeClass Class::classInfo{#Class, schema,                                \
-                                                    &::lawcrate::createPersistent<Class>,          \
-                                                    &Base::classInfo};
+    const ::lawcrate::RuntimeClass Class::classInfo{                                               \
+        #Class, schema, &::lawcrate::createPersistent<Class>, &Base::classInfo};

@@ -11,31 +11,26 @@ LAWCRATE_DEFINE_PERSISTENT(CTnode, CTleaf, 0)
 LAWCRATE_DEFINE_PERSISTENT(CStorageItem, CTleaf, 0)
 LAWCRATE_DEFINE_PERSISTENT(CTstorage, CTnode, 0)
 
-void CTleaf::Serialize(Archive& ar)
-{
+void CTleaf::Serialize(Archive& ar) {
     if (ar.IsLoading())
         version_ = ar.readWord();
     else
         ar.writeWord(static_cast<std::uint16_t>(version_));
 }
 
-CTleaf* CTleaf::GetRoot()
-{
+CTleaf* CTleaf::GetRoot() {
     return parent_ ? parent_->GetRoot() : this;
 }
 
-CTnode::~CTnode()
-{
+CTnode::~CTnode() {
     DeleteAllChildren();
 }
 
-void CTnode::Serialize(Archive& ar)
-{
+void CTnode::Serialize(Archive& ar) {
     serializeNode(ar);
 }
 
-void CTnode::serializeNode(Archive& ar)
-{
+void CTnode::serializeNode(Archive& ar) {
     CTleaf::Serialize(ar);
     if (ar.IsLoading()) {
         // Every child reference takes at least its two-byte tag.
@@ -49,12 +44,12 @@ void CTnode::serializeNode(Archive& ar)
         }
     } else {
         ar.writeWord(count_);
-        for (CTleaf* c = first_; c; c = c->next_) ar.WriteObject(c);
+        for (CTleaf* c = first_; c; c = c->next_)
+            ar.WriteObject(c);
     }
 }
 
-CTleaf* CTnode::AppendChild(std::unique_ptr<CTleaf> child)
-{
+CTleaf* CTnode::AppendChild(std::unique_ptr<CTleaf> child) {
     if (count_ == kMaxChildren) throw std::length_error("a node holds at most 65535 children");
     CTleaf* c = child.release();
     c->parent_ = this;
@@ -69,8 +64,7 @@ CTleaf* CTnode::AppendChild(std::unique_ptr<CTleaf> child)
     return c;
 }
 
-std::unique_ptr<CTleaf> CTnode::RemoveChild(CTleaf* child)
-{
+std::unique_ptr<CTleaf> CTnode::RemoveChild(CTleaf* child) {
     if (!child || child->parent_ != this) return nullptr;
     if (child->prev_)
         child->prev_->next_ = child->next_;
@@ -86,8 +80,7 @@ std::unique_ptr<CTleaf> CTnode::RemoveChild(CTleaf* child)
     return std::unique_ptr<CTleaf>(child);
 }
 
-void CTnode::DeleteAllChildren()
-{
+void CTnode::DeleteAllChildren() {
     CTleaf* c = first_;
     first_ = last_ = nullptr;
     count_ = 0;
@@ -99,35 +92,30 @@ void CTnode::DeleteAllChildren()
     }
 }
 
-void CStorageItem::Serialize(Archive& ar)
-{
+void CStorageItem::Serialize(Archive& ar) {
     CTleaf::Serialize(ar);
     // The objects that refer to the item count themselves in as they load.
     if (ar.IsLoading()) refCount_ = 0;
 }
 
-bool CStorageItem::IsEqual(const CStorageItem&) const
-{
+bool CStorageItem::IsEqual(const CStorageItem&) const {
     return true;
 }
 
-std::unique_ptr<CStorageItem> CStorageItem::Clone() const
-{
+std::unique_ptr<CStorageItem> CStorageItem::Clone() const {
     return std::make_unique<CStorageItem>();
 }
 
-void CStorageItem::Release()
-{
+void CStorageItem::Release() {
     if (--refCount_ > 0) return;
     if (CTnode* pool = parent()) {
-        pool->RemoveChild(this);  // hands back ownership, destroyed right here
+        pool->RemoveChild(this); // hands back ownership, destroyed right here
         return;
     }
     delete this;
 }
 
-CTleaf* NextInTree(const CTleaf* root, const CTleaf* node)
-{
+CTleaf* NextInTree(const CTleaf* root, const CTleaf* node) {
     if (auto* n = dynamic_cast<const CTnode*>(node); n && n->FirstChild()) return n->FirstChild();
     while (node && node != root) {
         if (node->next()) return node->next();
@@ -136,19 +124,16 @@ CTleaf* NextInTree(const CTleaf* root, const CTleaf* node)
     return nullptr;
 }
 
-std::uint16_t IndexMap::numberOf(const CTleaf* object) const
-{
+std::uint16_t IndexMap::numberOf(const CTleaf* object) const {
     auto it = numbers_.find(object);
     return it == numbers_.end() ? 0 : it->second;
 }
 
-CTleaf* IndexMap::objectAt(std::uint32_t number) const
-{
+CTleaf* IndexMap::objectAt(std::uint32_t number) const {
     return number < objects_.size() ? objects_[number] : nullptr;
 }
 
-IndexMap BuildIndexMap(const CTnode& tree)
-{
+IndexMap BuildIndexMap(const CTnode& tree) {
     IndexMap map;
     for (CTleaf* c = tree.FirstChild(); c && map.objects_.size() <= 0xFFFF;
          c = NextInTree(&tree, c)) {

@@ -16,7 +16,7 @@ class CTnode;
 
 class CTleaf : public Persistent {
     LAWCRATE_PERSISTENT(CTleaf)
-public:
+  public:
     ~CTleaf() override = default;
     void Serialize(Archive& ar) override;
 
@@ -29,7 +29,7 @@ public:
     CTleaf* next() const { return next_; }
     CTleaf* prev() const { return prev_; }
 
-private:
+  private:
     friend class CTnode;
     std::uint32_t version_ = 0;
     CTnode* parent_ = nullptr;
@@ -39,7 +39,7 @@ private:
 
 class CTnode : public CTleaf {
     LAWCRATE_PERSISTENT(CTnode)
-public:
+  public:
     CTnode() = default;
     ~CTnode() override;
     CTnode(const CTnode&) = delete;
@@ -64,11 +64,11 @@ public:
     const RuntimeClass* childClass() const { return childClass_; }
     void setChildClass(const RuntimeClass* cls) { childClass_ = cls; }
 
-protected:
+  protected:
     // Loads or stores the version word, the count and the children.
     void serializeNode(Archive& ar);
 
-private:
+  private:
     std::uint16_t count_ = 0;
     CTleaf* last_ = nullptr;
     CTleaf* first_ = nullptr;
@@ -77,7 +77,7 @@ private:
 
 class CStorageItem : public CTleaf {
     LAWCRATE_PERSISTENT(CStorageItem)
-public:
+  public:
     void Serialize(Archive& ar) override;
 
     // True when both carry the same stored values.
@@ -92,7 +92,7 @@ public:
     // destroys it.
     void Release();
 
-private:
+  private:
     std::int32_t refCount_ = 1;
 };
 
@@ -107,12 +107,12 @@ CTleaf* NextInTree(const CTleaf* root, const CTleaf* node);
 // The 1-based preorder numbering of a tree's descendants, in both directions;
 // 0 stands for null. Numbers are 16-bit: descendants past 65535 get none.
 class IndexMap {
-public:
+  public:
     std::uint16_t numberOf(const CTleaf* object) const;
     CTleaf* objectAt(std::uint32_t number) const;
     std::size_t size() const { return objects_.size() - 1; }
 
-private:
+  private:
     friend IndexMap BuildIndexMap(const CTnode& tree);
     std::vector<CTleaf*> objects_{nullptr};
     std::unordered_map<const CTleaf*, std::uint16_t> numbers_;

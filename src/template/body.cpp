@@ -17,8 +17,7 @@ namespace {
 // Reads a style number and swaps the object's current style for the pooled
 // one it names (or none).
 template <class Style>
-Style* loadStyleReference(Archive& ar, const std::unique_ptr<IndexMap>& map, Style* current)
-{
+Style* loadStyleReference(Archive& ar, const std::unique_ptr<IndexMap>& map, Style* current) {
     std::uint16_t number = ar.readWord();
     auto* pooled = dynamic_cast<Style*>(lookUp(map, number));
     if (pooled) pooled->AddRef();
@@ -27,13 +26,11 @@ Style* loadStyleReference(Archive& ar, const std::unique_ptr<IndexMap>& map, Sty
 }
 } // namespace
 
-CcsiScreens::CcsiScreens()
-{
+CcsiScreens::CcsiScreens() {
     setChildClass(&CcsiSection::classInfo);
 }
 
-void CcsiScreens::Serialize(Archive& ar)
-{
+void CcsiScreens::Serialize(Archive& ar) {
     CcsiDocInfo* info = docInfoOf(ar);
     if (!info) {
         serializeNode(ar);
@@ -46,43 +43,36 @@ void CcsiScreens::Serialize(Archive& ar)
     serializeNode(ar);
 }
 
-CcsiSection::CcsiSection()
-{
+CcsiSection::CcsiSection() {
     setChildClass(&CcsiParagraph::classInfo);
 }
 
-void CcsiSection::Serialize(Archive& ar)
-{
+void CcsiSection::Serialize(Archive& ar) {
     serializeNode(ar);
     serializeWord(ar, repeatable);
 }
 
-std::size_t CcsiSection::InstanceCount() const
-{
+std::size_t CcsiSection::InstanceCount() const {
     auto* paragraph = static_cast<const CcsiParagraph*>(FirstChild());
     if (!paragraph || !paragraph->FirstChild()) return 0;
     return static_cast<const CcsiFragment*>(paragraph->FirstChild())->starts.size();
 }
 
-CcsiParagraph::CcsiParagraph() : style_(new CcsiParaStyle)
-{
+CcsiParagraph::CcsiParagraph() : style_(new CcsiParaStyle) {
     setChildClass(&CcsiFragment::classInfo);
 }
 
-CcsiParagraph::~CcsiParagraph()
-{
+CcsiParagraph::~CcsiParagraph() {
     if (style_) style_->Release();
 }
 
-void CcsiParagraph::SetStyle(CcsiParaStyle* style)
-{
+void CcsiParagraph::SetStyle(CcsiParaStyle* style) {
     if (style) style->AddRef();
     if (style_) style_->Release();
     style_ = style;
 }
 
-void CcsiParagraph::Serialize(Archive& ar)
-{
+void CcsiParagraph::Serialize(Archive& ar) {
     TemplateIndexMaps* maps = indexMapsOf(ar);
     static const std::unique_ptr<IndexMap> none;
     const auto& map = maps ? maps->paraStyles : none;
@@ -97,20 +87,17 @@ CcsiFragment::CcsiFragment() : CcsiFragment(Plain) {}
 
 CcsiFragment::CcsiFragment(Kind kind) : kind_(kind), style_(new CcsiCharStyle) {}
 
-CcsiFragment::~CcsiFragment()
-{
+CcsiFragment::~CcsiFragment() {
     if (style_) style_->Release();
 }
 
-void CcsiFragment::SetStyle(CcsiCharStyle* style)
-{
+void CcsiFragment::SetStyle(CcsiCharStyle* style) {
     if (style) style->AddRef();
     if (style_) style_->Release();
     style_ = style;
 }
 
-void CcsiFragment::Serialize(Archive& ar)
-{
+void CcsiFragment::Serialize(Archive& ar) {
     CTleaf::Serialize(ar);
     TemplateIndexMaps* maps = indexMapsOf(ar);
     static const std::unique_ptr<IndexMap> none;
@@ -121,20 +108,17 @@ void CcsiFragment::Serialize(Archive& ar)
         ar.writeWord(numberOf(map, style_));
 }
 
-void CcsiTextFragment::Serialize(Archive& ar)
-{
+void CcsiTextFragment::Serialize(Archive& ar) {
     CcsiFragment::Serialize(ar);
     serializeString(ar, text);
 }
 
-void CcsiTabFragment::Serialize(Archive& ar)
-{
+void CcsiTabFragment::Serialize(Archive& ar) {
     CcsiFragment::Serialize(ar);
     serializeWord(ar, tabCount);
 }
 
-void CcsiEntryFragment::Serialize(Archive& ar)
-{
+void CcsiEntryFragment::Serialize(Archive& ar) {
     CcsiFragment::Serialize(ar);
     serializeWord(ar, questionLink);
 }

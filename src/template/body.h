@@ -17,14 +17,14 @@ class CcsiEntryField;
 // The body root, the top object of the "Screens Stream".
 class CcsiScreens : public CTnode {
     LAWCRATE_PERSISTENT(CcsiScreens)
-public:
+  public:
     CcsiScreens();
     void Serialize(Archive& ar) override;
 };
 
 class CcsiSection : public CTnode {
     LAWCRATE_PERSISTENT(CcsiSection)
-public:
+  public:
     CcsiSection();
     void Serialize(Archive& ar) override;
 
@@ -38,7 +38,7 @@ public:
 
 class CcsiParagraph : public CTnode {
     LAWCRATE_PERSISTENT(CcsiParagraph)
-public:
+  public:
     CcsiParagraph();
     ~CcsiParagraph() override;
     void Serialize(Archive& ar) override;
@@ -48,13 +48,13 @@ public:
     CcsiParaStyle* GetStyle() const { return style_; }
     void SetStyle(CcsiParaStyle* style);
 
-private:
+  private:
     CcsiParaStyle* style_;
 };
 
 class CcsiFragment : public CTleaf {
     LAWCRATE_PERSISTENT(CcsiFragment)
-public:
+  public:
     enum Kind : std::uint32_t { Plain = 0, Text = 1, Tab = 2, Object = 3, FieldValue = 4 };
 
     CcsiFragment();
@@ -74,25 +74,25 @@ public:
     std::vector<std::int32_t> starts{0};
     std::vector<std::int32_t> lengths{0};
 
-protected:
+  protected:
     explicit CcsiFragment(Kind kind);
 
-private:
+  private:
     Kind kind_;
     CcsiCharStyle* style_;
 };
 
 class CcsiTextFragment : public CcsiFragment {
     LAWCRATE_PERSISTENT(CcsiTextFragment)
-public:
+  public:
     CcsiTextFragment() : CcsiFragment(Text) {}
     void Serialize(Archive& ar) override;
-    std::string text;  // Windows-1252
+    std::string text; // Windows-1252
 };
 
 class CcsiTabFragment : public CcsiFragment {
     LAWCRATE_PERSISTENT(CcsiTabFragment)
-public:
+  public:
     CcsiTabFragment() : CcsiFragment(Tab) {}
     void Serialize(Archive& ar) override;
     std::uint16_t tabCount = 0;
@@ -100,19 +100,19 @@ public:
 
 class CcsiEntryFragment : public CcsiFragment {
     LAWCRATE_PERSISTENT(CcsiEntryFragment)
-public:
+  public:
     CcsiEntryFragment() : CcsiFragment(FieldValue) {}
     void Serialize(Archive& ar) override;
 
     // The entry field whose value the fragment shows; set while the fields load.
     CcsiEntryField* shownField = nullptr;
-    std::uint32_t questionLink = 0;  // highlighted and clickable in the preview
+    std::uint32_t questionLink = 0; // highlighted and clickable in the preview
     std::uint32_t workingValue = 0;
 };
 
 class CcsiOleFragment : public CcsiFragment {
     LAWCRATE_PERSISTENT(CcsiOleFragment)
-public:
+  public:
     CcsiOleFragment() : CcsiFragment(Object) {}
 };
 

@@ -6,29 +6,24 @@ namespace lawcrate {
 
 LAWCRATE_DEFINE_PERSISTENT(CcsiDocInfo, CTleaf, 0)
 
-CcsiDocInfo* docInfoOf(const Archive& ar)
-{
+CcsiDocInfo* docInfoOf(const Archive& ar) {
     return static_cast<CcsiDocInfo*>(ar.context());
 }
 
-TemplateIndexMaps* indexMapsOf(const Archive& ar)
-{
+TemplateIndexMaps* indexMapsOf(const Archive& ar) {
     CcsiDocInfo* info = docInfoOf(ar);
     return info ? &info->indexMaps : nullptr;
 }
 
-CTleaf* lookUp(const std::unique_ptr<IndexMap>& map, std::uint32_t number)
-{
+CTleaf* lookUp(const std::unique_ptr<IndexMap>& map, std::uint32_t number) {
     return map ? map->objectAt(number) : nullptr;
 }
 
-std::uint16_t numberOf(const std::unique_ptr<IndexMap>& map, const CTleaf* object)
-{
+std::uint16_t numberOf(const std::unique_ptr<IndexMap>& map, const CTleaf* object) {
     return map && object ? map->numberOf(object) : 0;
 }
 
-CcsiDocInfo::CcsiDocInfo()
-{
+CcsiDocInfo::CcsiDocInfo() {
     paraStylePool.setChildClass(&CcsiParaStyle::classInfo);
     charStylePool.setChildClass(&CcsiCharStyle::classInfo);
     stringPool.setChildClass(&CcsiString::classInfo);
@@ -37,8 +32,7 @@ CcsiDocInfo::CcsiDocInfo()
 
 CcsiDocInfo::~CcsiDocInfo() = default;
 
-void CcsiDocInfo::Serialize(Archive& ar)
-{
+void CcsiDocInfo::Serialize(Archive& ar) {
     serializeWord(ar, formatVersion);
     serializeString(ar, reservedStringA);
     serializeWord(ar, reservedB);
@@ -65,8 +59,8 @@ void CcsiDocInfo::Serialize(Archive& ar)
     if (ar.IsLoading() && formatVersion != kFormatVersion)
         throw ArchiveError(ArchiveCause::BadSchema,
                            "template format version " + std::to_string(formatVersion));
-    for (CMeasurement* m : {&leftMargin, &topMargin, &rightMargin, &bottomMargin,
-                            &reservedMeasurement})
+    for (CMeasurement* m :
+         {&leftMargin, &topMargin, &rightMargin, &bottomMargin, &reservedMeasurement})
         m->Serialize(ar);
     charStylePool.Serialize(ar);
     paraStylePool.Serialize(ar);

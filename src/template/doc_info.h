@@ -21,30 +21,30 @@ namespace lawcrate {
 
 class CcsiDocInfo : public CTleaf {
     LAWCRATE_PERSISTENT(CcsiDocInfo)
-public:
+  public:
     static constexpr std::uint16_t kFormatVersion = 4;
 
     CcsiDocInfo();
     ~CcsiDocInfo() override;
-    void Serialize(Archive& ar) override;  // the "DocInfo Stream"
+    void Serialize(Archive& ar) override; // the "DocInfo Stream"
 
     std::uint16_t formatVersion = kFormatVersion;
     CMeasurement leftMargin, topMargin, rightMargin, bottomMargin;
-    std::uint16_t catalogKind = 0;  // reserved value A
+    std::uint16_t catalogKind = 0; // reserved value A
     std::string reservedStringA;
     std::uint16_t reservedB = 0;
     std::uint16_t signingHelpContext = 0;
     std::uint16_t reservedC = 0;
     std::string title;
-    std::string variantName;      // reserved string B
+    std::string variantName; // reserved string B
     std::string reservedStringC;
-    std::string description;      // reserved string D
+    std::string description; // reserved string D
     std::string helpFile;
-    std::string searchKeywords;   // reserved string E
+    std::string searchKeywords; // reserved string E
     std::uint32_t interviewMode = 0;
     std::uint32_t reservedD = 0;
     std::uint32_t reservedE = 0;
-    std::uint64_t templateDate = 0;  // FILETIME
+    std::uint64_t templateDate = 0; // FILETIME
     CMeasurement reservedMeasurement;
 
     // Declared so that destruction runs body, question templates, fields and

@@ -13,7 +13,7 @@ namespace lawcrate {
 struct TemplateIndexMaps {
     std::unique_ptr<IndexMap> charStyles;
     std::unique_ptr<IndexMap> paraStyles;
-    std::unique_ptr<IndexMap> strings;  // kept after loading
+    std::unique_ptr<IndexMap> strings; // kept after loading
     std::unique_ptr<IndexMap> body;
     std::unique_ptr<IndexMap> fields;
 };
@@ -21,14 +21,14 @@ struct TemplateIndexMaps {
 // Fills one map slot for the time a stream is read or written and empties it
 // afterwards, also when the stream fails.
 class ScopedIndexMap {
-public:
+  public:
     explicit ScopedIndexMap(std::unique_ptr<IndexMap>& slot) : slot_(slot) {}
     ~ScopedIndexMap() { slot_.reset(); }
     ScopedIndexMap(const ScopedIndexMap&) = delete;
     ScopedIndexMap& operator=(const ScopedIndexMap&) = delete;
     void build(const CTnode& tree) { slot_ = std::make_unique<IndexMap>(BuildIndexMap(tree)); }
 
-private:
+  private:
     std::unique_ptr<IndexMap>& slot_;
 };
 

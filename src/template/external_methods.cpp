@@ -6,8 +6,7 @@ namespace lawcrate {
 
 LAWCRATE_DEFINE_PERSISTENT(CExternalMethod, CTleaf, 0)
 
-void CExternalMethod::Serialize(Archive& ar)
-{
+void CExternalMethod::Serialize(Archive& ar) {
     CTleaf::Serialize(ar);
     serializeDword(ar, methodNumber);
     serializeString(ar, methodName);
@@ -17,10 +16,12 @@ void CExternalMethod::Serialize(Archive& ar)
         std::uint32_t n = ar.readCount(4);
         argumentFields.clear();
         argumentFields.reserve(n);
-        for (std::uint32_t i = 0; i < n; ++i) argumentFields.push_back(ar.readDword());
+        for (std::uint32_t i = 0; i < n; ++i)
+            argumentFields.push_back(ar.readDword());
     } else {
         ar.writeCount(static_cast<std::uint32_t>(argumentFields.size()));
-        for (std::uint32_t token : argumentFields) ar.writeDword(token);
+        for (std::uint32_t token : argumentFields)
+            ar.writeDword(token);
     }
 }
 

@@ -12,14 +12,14 @@ namespace lawcrate {
 
 class CExternalMethod : public CTleaf {
     LAWCRATE_PERSISTENT(CExternalMethod)
-public:
+  public:
     void Serialize(Archive& ar) override;
 
     std::uint32_t methodNumber = 0;
     std::string methodName;
     std::string leadingArgument;
     std::string reservedString;
-    std::vector<std::uint32_t> argumentFields;  // field tokens, in argument order
+    std::vector<std::uint32_t> argumentFields; // field tokens, in argument order
 };
 
 } // namespace lawcrate

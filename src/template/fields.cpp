@@ -13,41 +13,37 @@ LAWCRATE_DEFINE_PERSISTENT(CcsiEntryField, CcsiField, 0)
 LAWCRATE_DEFINE_PERSISTENT(CcsiPiEntryField, CcsiEntryField, 0)
 LAWCRATE_DEFINE_PERSISTENT(CcsiControlField, CcsiField, 0)
 
-std::uint32_t tokenFromText(const std::string& text)
-{
+std::uint32_t tokenFromText(const std::string& text) {
     std::uint32_t token = 0;
     for (std::size_t i = 0; i < 4 && i < text.size(); ++i)
         token |= std::uint32_t(std::uint8_t(text[i])) << (8 * i);
     return token;
 }
 
-std::string tokenText(std::uint32_t token)
-{
+std::string tokenText(std::uint32_t token) {
     std::string s(4, ' ');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((token >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        s[i] = static_cast<char>((token >> (8 * i)) & 0xFF);
     return s;
 }
 
-bool isControlKind(std::uint16_t kind)
-{
+bool isControlKind(std::uint16_t kind) {
     return kind == 9 || kind == 10 || kind == 13 || kind == 14;
 }
 
 namespace {
-const std::unique_ptr<IndexMap>& noMap()
-{
+const std::unique_ptr<IndexMap>& noMap() {
     static const std::unique_ptr<IndexMap> none;
     return none;
 }
 
-const std::unique_ptr<IndexMap>& mapOf(Archive& ar, std::unique_ptr<IndexMap> TemplateIndexMaps::*m)
-{
+const std::unique_ptr<IndexMap>& mapOf(Archive& ar,
+                                       std::unique_ptr<IndexMap> TemplateIndexMaps::*m) {
     TemplateIndexMaps* maps = indexMapsOf(ar);
     return maps ? maps->*m : noMap();
 }
 
-[[noreturn]] void badLink(const std::string& what)
-{
+[[noreturn]] void badLink(const std::string& what) {
     throw ArchiveError(ArchiveCause::BadClass, what);
 }
 
@@ -55,8 +51,7 @@ const std::unique_ptr<IndexMap>& mapOf(Archive& ar, std::unique_ptr<IndexMap> Te
 // that links on, and no field is linked to twice: the links then form
 // closed rings, and every walk comes back to where it started.
 template <class Field>
-void checkRings(const std::vector<Field*>& fields, Field* Field::*link, const char* what)
-{
+void checkRings(const std::vector<Field*>& fields, Field* Field::*link, const char* what) {
     std::unordered_map<const Field*, int> linkedTo;
     for (Field* f : fields)
         if (f->*link) linkedTo.emplace(f, 0);
@@ -71,18 +66,15 @@ void checkRings(const std::vector<Field*>& fields, Field* Field::*link, const ch
 }
 } // namespace
 
-void CcsiFieldToken::Serialize(Archive& ar)
-{
+void CcsiFieldToken::Serialize(Archive& ar) {
     serializeDword(ar, value);
 }
 
-CcsiFields::CcsiFields()
-{
+CcsiFields::CcsiFields() {
     setChildClass(&CcsiField::classInfo);
 }
 
-void CcsiFields::Serialize(Archive& ar)
-{
+void CcsiFields::Serialize(Archive& ar) {
     CcsiDocInfo* info = docInfoOf(ar);
     if (!info) {
         serializeNode(ar);
@@ -119,13 +111,11 @@ void CcsiFields::Serialize(Archive& ar)
     checkRings(addressFields, &CcsiPiEntryField::nextInGroup, "address fields");
 }
 
-CcsiField::CcsiField()
-{
+CcsiField::CcsiField() {
     setChildClass(&CcsiField::classInfo);
 }
 
-void CcsiField::Serialize(Archive& ar)
-{
+void CcsiField::Serialize(Archive& ar) {
     serializeNode(ar);
     serializeWord(ar, helpContext);
     serializeWord(ar, flags);
@@ -136,13 +126,11 @@ void CcsiField::Serialize(Archive& ar)
     fieldToken.Serialize(ar);
 }
 
-CcsiField* CcsiField::ParentField() const
-{
+CcsiField* CcsiField::ParentField() const {
     return dynamic_cast<CcsiField*>(parent());
 }
 
-CcsiField* CcsiField::EnclosingRepeatGroup() const
-{
+CcsiField* CcsiField::EnclosingRepeatGroup() const {
     for (CcsiField* f = ParentField(); f; f = f->ParentField())
         if (f->kind == static_cast<std::uint16_t>(FieldKind::RepeatGroup)) return f;
     return nullptr;
@@ -150,20 +138,17 @@ CcsiField* CcsiField::EnclosingRepeatGroup() const
 
 CcsiEntryField::CcsiEntryField() : defaultText_(new CcsiString) {}
 
-CcsiEntryField::~CcsiEntryField()
-{
+CcsiEntryField::~CcsiEntryField() {
     if (defaultText_) defaultText_->Release();
 }
 
-void CcsiEntryField::SetDefaultText(CcsiString* text)
-{
+void CcsiEntryField::SetDefaultText(CcsiString* text) {
     if (text) text->AddRef();
     if (defaultText_) defaultText_->Release();
     defaultText_ = text;
 }
 
-void CcsiEntryField::Serialize(Archive& ar)
-{
+void CcsiEntryField::Serialize(Archive& ar) {
     CcsiField::Serialize(ar);
     const auto& bodyMap = mapOf(ar, &TemplateIndexMaps::body);
     const auto& stringMap = mapOf(ar, &TemplateIndexMaps::strings);
@@ -186,8 +171,7 @@ void CcsiEntryField::Serialize(Archive& ar)
     serializeWord(ar, reservedEntryValue);
 }
 
-void CcsiPiEntryField::Serialize(Archive& ar)
-{
+void CcsiPiEntryField::Serialize(Archive& ar) {
     CcsiEntryField::Serialize(ar);
     if (ar.IsLoading())
         storedNext_ = ar.readWord();
@@ -196,8 +180,7 @@ void CcsiPiEntryField::Serialize(Archive& ar)
     serializeWord(ar, addressProperty);
 }
 
-void CcsiControlField::Serialize(Archive& ar)
-{
+void CcsiControlField::Serialize(Archive& ar) {
     CcsiField::Serialize(ar);
     serializeWord(ar, defaultWord);
     const auto& bodyMap = mapOf(ar, &TemplateIndexMaps::body);
@@ -219,10 +202,10 @@ void CcsiControlField::Serialize(Archive& ar)
 
 // A fragment belongs to the first control field, in load order, whose range
 // covers it. A range whose end lies before its start runs to the end of the body.
-void CcsiControlField::markGovernedFragments(const CcsiScreens* body)
-{
+void CcsiControlField::markGovernedFragments(const CcsiScreens* body) {
     auto claim = [this](CTleaf* node) {
-        if (auto* fragment = dynamic_cast<CcsiFragment*>(node); fragment && !fragment->governingField)
+        if (auto* fragment = dynamic_cast<CcsiFragment*>(node);
+            fragment && !fragment->governingField)
             fragment->governingField = this;
     };
     if (!firstGoverned) return;

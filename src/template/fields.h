@@ -14,13 +14,12 @@
 namespace lawcrate {
 
 // A field token: four ASCII characters, the first in the lowest byte.
-constexpr std::uint32_t makeToken(const char (&s)[5])
-{
+constexpr std::uint32_t makeToken(const char (&s)[5]) {
     return std::uint32_t(std::uint8_t(s[0])) | (std::uint32_t(std::uint8_t(s[1])) << 8) |
            (std::uint32_t(std::uint8_t(s[2])) << 16) | (std::uint32_t(std::uint8_t(s[3])) << 24);
 }
-std::uint32_t tokenFromText(const std::string& text);  // first four characters
-std::string tokenText(std::uint32_t token);             // four characters
+std::uint32_t tokenFromText(const std::string& text); // first four characters
+std::string tokenText(std::uint32_t token);           // four characters
 
 enum class FieldKind : std::uint16_t {
     Text = 0,
@@ -43,22 +42,22 @@ bool isControlKind(std::uint16_t kind);
 
 class CcsiFieldToken : public CTleaf {
     LAWCRATE_PERSISTENT(CcsiFieldToken)
-public:
-    void Serialize(Archive& ar) override;  // the DWORD alone, no version word
+  public:
+    void Serialize(Archive& ar) override; // the DWORD alone, no version word
     std::uint32_t value = 0;
 };
 
 // The root of the fields tree, the top object of the "Fields Stream".
 class CcsiFields : public CTnode {
     LAWCRATE_PERSISTENT(CcsiFields)
-public:
+  public:
     CcsiFields();
     void Serialize(Archive& ar) override;
 };
 
 class CcsiField : public CTnode {
     LAWCRATE_PERSISTENT(CcsiField)
-public:
+  public:
     enum Flags : std::uint16_t {
         JustifyMask = 0x0007,
         ListOnly = 0x0020,
@@ -86,7 +85,7 @@ public:
 
 class CcsiEntryField : public CcsiField {
     LAWCRATE_PERSISTENT(CcsiEntryField)
-public:
+  public:
     CcsiEntryField();
     ~CcsiEntryField() override;
     void Serialize(Archive& ar) override;
@@ -100,26 +99,26 @@ public:
     std::uint16_t decimalsOrList = 0;
     std::uint16_t reservedEntryValue = 0;
 
-private:
+  private:
     CcsiString* defaultText_;
 };
 
 class CcsiPiEntryField : public CcsiEntryField {
     LAWCRATE_PERSISTENT(CcsiPiEntryField)
-public:
+  public:
     void Serialize(Archive& ar) override;
 
-    CcsiPiEntryField* nextInGroup = nullptr;  // the address group's ring
+    CcsiPiEntryField* nextInGroup = nullptr; // the address group's ring
     std::uint16_t addressProperty = 0;
 
-private:
+  private:
     friend class CcsiFields;
-    std::uint16_t storedNext_ = 0;  // until the whole tree is read
+    std::uint16_t storedNext_ = 0; // until the whole tree is read
 };
 
 class CcsiControlField : public CcsiField {
     LAWCRATE_PERSISTENT(CcsiControlField)
-public:
+  public:
     void Serialize(Archive& ar) override;
 
     std::uint16_t defaultWord = 0;
@@ -130,7 +129,7 @@ public:
     std::uint16_t storedNextChoice = 0;
     std::array<std::uint8_t, 8> workingData{};
 
-private:
+  private:
     void markGovernedFragments(const CcsiScreens* body);
 };
 

@@ -7,41 +7,39 @@
 
 namespace lawcrate {
 
-CMeasurement CMeasurement::fromPoints(std::int32_t points)
-{
+CMeasurement CMeasurement::fromPoints(std::int32_t points) {
     CMeasurement m;
     m.raw_ = static_cast<std::uint32_t>(points);
     m.unit_ = Points;
     return m;
 }
 
-CMeasurement CMeasurement::fromFloat(float value, std::uint32_t unit)
-{
+CMeasurement CMeasurement::fromFloat(float value, std::uint32_t unit) {
     CMeasurement m;
     m.raw_ = std::bit_cast<std::uint32_t>(value);
     m.unit_ = unit;
     return m;
 }
 
-float CMeasurement::floatValue() const
-{
+float CMeasurement::floatValue() const {
     return unit_ == Points ? static_cast<float>(intValue()) : std::bit_cast<float>(raw_);
 }
 
-float CMeasurement::picas() const
-{
+float CMeasurement::picas() const {
     switch (unit_) {
-    case Points: return static_cast<float>(intValue()) * 0.083333336f;
-    case Picas: return floatValue();
-    default: return floatValue() * 6.0f;
+    case Points:
+        return static_cast<float>(intValue()) * 0.083333336f;
+    case Picas:
+        return floatValue();
+    default:
+        return floatValue() * 6.0f;
     }
 }
 
 namespace {
 // Truncation toward zero that stays defined for values no int can hold
 // (a damaged file may carry any float).
-std::int32_t truncateToInt(float v)
-{
+std::int32_t truncateToInt(float v) {
     if (std::isnan(v)) return 0;
     if (v >= 2147483647.0f) return 2147483647 / 20;
     if (v <= -2147483648.0f) return -2147483647 / 20;
@@ -49,21 +47,18 @@ std::int32_t truncateToInt(float v)
 }
 } // namespace
 
-std::int32_t CMeasurement::points() const
-{
+std::int32_t CMeasurement::points() const {
     std::int32_t p = truncateToInt(picas() * 12.0f + 0.5f);
     // Keep twips inside 32 bits.
     const std::int32_t limit = 2147483647 / 20;
     return p > limit ? limit : (p < -limit ? -limit : p);
 }
 
-bool CMeasurement::operator==(const CMeasurement& other) const
-{
+bool CMeasurement::operator==(const CMeasurement& other) const {
     return truncateToInt(picas() * 12.0f) == truncateToInt(other.picas() * 12.0f);
 }
 
-void CMeasurement::Serialize(Archive& ar)
-{
+void CMeasurement::Serialize(Archive& ar) {
     if (ar.IsLoading()) {
         std::uint16_t version = ar.readWord();
         if (version != 1)

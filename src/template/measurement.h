@@ -9,7 +9,7 @@ namespace lawcrate {
 class Archive;
 
 class CMeasurement {
-public:
+  public:
     enum Unit : std::uint32_t { Points = 0, Picas = 1, Inches = 2 };
 
     CMeasurement() = default;
@@ -31,8 +31,8 @@ public:
     // Version word 1, unit, value; any other version is a bad schema.
     void Serialize(Archive& ar);
 
-private:
-    std::uint32_t raw_ = 0;   // integer points for unit 0, an IEEE float otherwise
+  private:
+    std::uint32_t raw_ = 0; // integer points for unit 0, an IEEE float otherwise
     std::uint32_t unit_ = Points;
 };
 

@@ -13,21 +13,23 @@ namespace lawcrate {
 
 class CStringList : public Persistent {
     LAWCRATE_PERSISTENT(CStringList)
-public:
+  public:
     void Serialize(Archive& ar) override;
-    std::vector<std::string> entries;  // display order, Windows-1252
+    std::vector<std::string> entries; // display order, Windows-1252
 };
 
 class CcsiPickLists {
-public:
+  public:
     void Serialize(Archive& ar);
 
     // The list for key, or null.
     const CStringList* FindPickList(std::uint16_t key) const;
-    void set(std::uint16_t key, std::unique_ptr<CStringList> list) { lists_[key] = std::move(list); }
+    void set(std::uint16_t key, std::unique_ptr<CStringList> list) {
+        lists_[key] = std::move(list);
+    }
     const std::map<std::uint16_t, std::unique_ptr<CStringList>>& lists() const { return lists_; }
 
-private:
+  private:
     std::map<std::uint16_t, std::unique_ptr<CStringList>> lists_;
 };
 

@@ -9,13 +9,12 @@ LAWCRATE_DEFINE_PERSISTENT(CIvqToken, CAtoken, 0)
 LAWCRATE_DEFINE_PERSISTENT(CIVQTemplate, CStorageItem, 0)
 LAWCRATE_DEFINE_PERSISTENT(CcsiIVQTemplates, Persistent, 0)
 
-void CAtoken::setText(const std::string& s)
-{
-    for (std::size_t i = 0; i < 4; ++i) chars_[i] = i < s.size() ? s[i] : 'A';
+void CAtoken::setText(const std::string& s) {
+    for (std::size_t i = 0; i < 4; ++i)
+        chars_[i] = i < s.size() ? s[i] : 'A';
 }
 
-void CAtoken::normalize()
-{
+void CAtoken::normalize() {
     for (char& c : chars_) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         if (static_cast<unsigned char>(c) > 'Z') c = 'Z';
@@ -23,28 +22,29 @@ void CAtoken::normalize()
     }
 }
 
-void CAtoken::Serialize(Archive& ar)
-{
+void CAtoken::Serialize(Archive& ar) {
     if (ar.IsLoading()) {
         std::uint32_t v = ar.readDword();
-        for (int i = 0; i < 4; ++i) chars_[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            chars_[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     } else {
         normalize();
         std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= std::uint32_t(std::uint8_t(chars_[i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(std::uint8_t(chars_[i])) << (8 * i);
         ar.writeDword(v);
     }
 }
 
-void CIVQTemplate::Serialize(Archive& ar)
-{
+void CIVQTemplate::Serialize(Archive& ar) {
     if (ar.IsStoring()) setVersion(1);
     CStorageItem::Serialize(ar);
     if (ar.IsLoading()) {
         std::uint32_t n = ar.readCount(1);
         hints.clear();
         hints.reserve(n);
-        for (std::uint32_t i = 0; i < n; ++i) hints.push_back(ar.readString());
+        for (std::uint32_t i = 0; i < n; ++i)
+            hints.push_back(ar.readString());
         questionCode.Serialize(ar);
         questionText = ar.readString();
         reservedA = ar.readString();
@@ -60,7 +60,8 @@ void CIVQTemplate::Serialize(Archive& ar)
         guideQnAId = ar.readDword() & 0xFFFF;
     } else {
         ar.writeCount(static_cast<std::uint32_t>(hints.size()));
-        for (const auto& h : hints) ar.writeString(h);
+        for (const auto& h : hints)
+            ar.writeString(h);
         questionCode.Serialize(ar);
         ar.writeString(questionText);
         ar.writeString(reservedA);
@@ -76,18 +77,16 @@ void CIVQTemplate::Serialize(Archive& ar)
     }
 }
 
-bool CIVQTemplate::IsEqual(const CStorageItem& other) const
-{
+bool CIVQTemplate::IsEqual(const CStorageItem& other) const {
     auto* o = dynamic_cast<const CIVQTemplate*>(&other);
-    return o && hints == o->hints && questionText == o->questionText &&
-           reservedA == o->reservedA && reservedB == o->reservedB && reservedC == o->reservedC &&
+    return o && hints == o->hints && questionText == o->questionText && reservedA == o->reservedA &&
+           reservedB == o->reservedB && reservedC == o->reservedC &&
            screenLayout == o->screenLayout && expertTopic == o->expertTopic &&
            guideCategory == o->guideCategory && guideSection == o->guideSection &&
            guideTopic == o->guideTopic && guideQnAId == o->guideQnAId;
 }
 
-std::unique_ptr<CStorageItem> CIVQTemplate::Clone() const
-{
+std::unique_ptr<CStorageItem> CIVQTemplate::Clone() const {
     auto copy = std::make_unique<CIVQTemplate>();
     copy->setVersion(version());
     copy->hints = hints;
@@ -105,22 +104,20 @@ std::unique_ptr<CStorageItem> CIVQTemplate::Clone() const
     return copy;
 }
 
-const CIVQTemplate* CcsiIVQTemplates::FindQuestionTemplate(const std::string& name) const
-{
+const CIVQTemplate* CcsiIVQTemplates::FindQuestionTemplate(const std::string& name) const {
     auto it = map_.find(name);
     return it == map_.end() ? nullptr : it->second.get();
 }
 
-void CcsiIVQTemplates::Serialize(Archive& ar)
-{
+void CcsiIVQTemplates::Serialize(Archive& ar) {
     if (ar.IsLoading()) {
         map_.clear();
-        std::uint32_t n = ar.readCount(3);  // name prefix and reference
+        std::uint32_t n = ar.readCount(3); // name prefix and reference
         for (std::uint32_t i = 0; i < n; ++i) {
             std::string name = ar.readString();
             auto t = ar.ReadOwned<CIVQTemplate>();
             if (!t) throw ArchiveError(ArchiveCause::BadClass, "null question template");
-            map_[name] = std::move(t);  // a later template under the same name wins
+            map_[name] = std::move(t); // a later template under the same name wins
         }
     } else {
         ar.writeCount(static_cast<std::uint32_t>(map_.size()));

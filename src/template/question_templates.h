@@ -15,7 +15,7 @@ namespace lawcrate {
 
 class CAtoken : public Persistent {
     LAWCRATE_PERSISTENT(CAtoken)
-public:
+  public:
     CAtoken() : chars_{'A', 'A', 'A', 'A'} {}
     void Serialize(Archive& ar) override;
 
@@ -24,7 +24,7 @@ public:
     // Upper case, and clamped to the letters A to Z, as it is stored.
     void normalize();
 
-private:
+  private:
     std::array<char, 4> chars_;
 };
 
@@ -35,7 +35,7 @@ class CIvqToken : public CAtoken {
 
 class CIVQTemplate : public CStorageItem {
     LAWCRATE_PERSISTENT(CIVQTemplate)
-public:
+  public:
     void Serialize(Archive& ar) override;
     bool IsEqual(const CStorageItem& other) const override;
     std::unique_ptr<CStorageItem> Clone() const override;
@@ -44,7 +44,7 @@ public:
     std::string screenLayout;
     std::string questionText;
     std::string reservedA;
-    std::string reservedB;  // present from version 1
+    std::string reservedB; // present from version 1
     std::string reservedC;
     CIvqToken questionCode;
     std::uint32_t guideCategory = 0;
@@ -56,14 +56,16 @@ public:
 
 class CcsiIVQTemplates : public Persistent {
     LAWCRATE_PERSISTENT(CcsiIVQTemplates)
-public:
+  public:
     void Serialize(Archive& ar) override;
 
     const CIVQTemplate* FindQuestionTemplate(const std::string& name) const;
-    void set(const std::string& name, std::unique_ptr<CIVQTemplate> t) { map_[name] = std::move(t); }
+    void set(const std::string& name, std::unique_ptr<CIVQTemplate> t) {
+        map_[name] = std::move(t);
+    }
     const std::map<std::string, std::unique_ptr<CIVQTemplate>>& templates() const { return map_; }
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<CIVQTemplate>> map_;
 };
 

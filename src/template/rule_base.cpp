@@ -5,8 +5,7 @@
 namespace lawcrate {
 
 void RuleBase::set(std::vector<std::uint8_t> image, std::uint16_t nodes, std::uint16_t rules,
-                   std::uint16_t screens)
-{
+                   std::uint16_t screens) {
     image_ = std::move(image);
     nodeCount_ = nodes;
     ruleCount_ = rules;
@@ -14,8 +13,7 @@ void RuleBase::set(std::vector<std::uint8_t> image, std::uint16_t nodes, std::ui
     currentScreen = rules;
 }
 
-void RuleBase::Serialize(Archive& ar)
-{
+void RuleBase::Serialize(Archive& ar) {
     if (ar.IsLoading()) {
         std::uint32_t length = ar.readDword();
         if (length > ar.remaining())

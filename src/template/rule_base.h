@@ -10,7 +10,7 @@ namespace lawcrate {
 class Archive;
 
 class RuleBase {
-public:
+  public:
     static constexpr std::size_t kNodeRecordSize = 6;
     static constexpr std::size_t kEntryRecordSize = 12;
 
@@ -32,7 +32,7 @@ public:
     void set(std::vector<std::uint8_t> image, std::uint16_t nodes, std::uint16_t rules,
              std::uint16_t screens);
 
-private:
+  private:
     std::vector<std::uint8_t> image_;
     std::uint16_t nodeCount_ = 0;
     std::uint16_t ruleCount_ = 0;

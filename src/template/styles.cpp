@@ -15,8 +15,7 @@ constexpr std::size_t kFaceNameField = 32;
 
 // Styles and strings carry neither the version word nor a stored reference
 // count: they keep the count of 1 that stands for their pool.
-void CcsiCharStyle::Serialize(Archive& ar)
-{
+void CcsiCharStyle::Serialize(Archive& ar) {
     serializeWord(ar, reservedValue);
     serializeWord(ar, collapseWhenEmpty);
     serializeWord(ar, font.height);
@@ -24,9 +23,9 @@ void CcsiCharStyle::Serialize(Archive& ar)
     serializeWord(ar, font.escapement);
     serializeWord(ar, font.orientation);
     serializeWord(ar, font.weight);
-    for (std::uint8_t* b : {&font.italic, &font.underline, &font.strikeOut, &font.charSet,
-                            &font.outPrecision, &font.clipPrecision, &font.quality,
-                            &font.pitchAndFamily})
+    for (std::uint8_t* b :
+         {&font.italic, &font.underline, &font.strikeOut, &font.charSet, &font.outPrecision,
+          &font.clipPrecision, &font.quality, &font.pitchAndFamily})
         if (ar.IsLoading())
             *b = ar.readByte();
         else
@@ -43,15 +42,13 @@ void CcsiCharStyle::Serialize(Archive& ar)
     }
 }
 
-bool CcsiCharStyle::IsEqual(const CStorageItem& other) const
-{
+bool CcsiCharStyle::IsEqual(const CStorageItem& other) const {
     auto* o = dynamic_cast<const CcsiCharStyle*>(&other);
     return o && reservedValue == o->reservedValue && collapseWhenEmpty == o->collapseWhenEmpty &&
            dictionaryLinkId == o->dictionaryLinkId && font == o->font;
 }
 
-std::unique_ptr<CStorageItem> CcsiCharStyle::Clone() const
-{
+std::unique_ptr<CStorageItem> CcsiCharStyle::Clone() const {
     auto copy = std::make_unique<CcsiCharStyle>();
     copy->reservedValue = reservedValue;
     copy->collapseWhenEmpty = collapseWhenEmpty;
@@ -60,8 +57,7 @@ std::unique_ptr<CStorageItem> CcsiCharStyle::Clone() const
     return copy;
 }
 
-void CTab::Serialize(Archive& ar)
-{
+void CTab::Serialize(Archive& ar) {
     if (ar.IsLoading()) {
         std::uint16_t version = ar.readWord();
         if (version != 1)
@@ -74,13 +70,11 @@ void CTab::Serialize(Archive& ar)
     position.Serialize(ar);
 }
 
-CTabList::CTabList(const CTabList& other)
-{
+CTabList::CTabList(const CTabList& other) {
     *this = other;
 }
 
-CTabList& CTabList::operator=(const CTabList& other)
-{
+CTabList& CTabList::operator=(const CTabList& other) {
     if (this == &other) return *this;
     tabs.clear();
     for (const auto& t : other.tabs) {
@@ -93,8 +87,7 @@ CTabList& CTabList::operator=(const CTabList& other)
     return *this;
 }
 
-bool CTabList::operator==(const CTabList& other) const
-{
+bool CTabList::operator==(const CTabList& other) const {
     if (!(reservedMeasurement == other.reservedMeasurement) || tabs.size() != other.tabs.size())
         return false;
     for (std::size_t i = 0; i < tabs.size(); ++i)
@@ -104,10 +97,9 @@ bool CTabList::operator==(const CTabList& other) const
     return true;
 }
 
-void CTabList::Serialize(Archive& ar)
-{
+void CTabList::Serialize(Archive& ar) {
     if (ar.IsLoading()) {
-        ar.readWord();  // list version, not checked
+        ar.readWord(); // list version, not checked
         std::uint32_t n = ar.readCount(2);
         tabs.clear();
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -118,25 +110,24 @@ void CTabList::Serialize(Archive& ar)
     } else {
         ar.writeWord(1);
         ar.writeCount(static_cast<std::uint32_t>(tabs.size()));
-        for (const auto& t : tabs) ar.WriteObject(t.get());
+        for (const auto& t : tabs)
+            ar.WriteObject(t.get());
     }
     reservedMeasurement.Serialize(ar);
 }
 
-void CcsiParaStyle::Serialize(Archive& ar)
-{
+void CcsiParaStyle::Serialize(Archive& ar) {
     for (std::uint32_t* v : {&indentMode, &reservedF, &alignment, &reservedH, &reservedG,
                              &reservedJ, &reservedK, &reservedI})
         serializeWord(ar, *v);
     defaultCharStyle.Serialize(ar);
-    for (CMeasurement* m : {&leftIndent, &rightIndent, &indentAmount, &reservedMeasurement1,
-                            &reservedMeasurement2})
+    for (CMeasurement* m :
+         {&leftIndent, &rightIndent, &indentAmount, &reservedMeasurement1, &reservedMeasurement2})
         m->Serialize(ar);
     tabList.Serialize(ar);
 }
 
-bool CcsiParaStyle::IsEqual(const CStorageItem& other) const
-{
+bool CcsiParaStyle::IsEqual(const CStorageItem& other) const {
     auto* o = dynamic_cast<const CcsiParaStyle*>(&other);
     return o && defaultCharStyle.IsEqual(o->defaultCharStyle) && leftIndent == o->leftIndent &&
            rightIndent == o->rightIndent && indentAmount == o->indentAmount &&
@@ -147,8 +138,7 @@ bool CcsiParaStyle::IsEqual(const CStorageItem& other) const
            reservedK == o->reservedK && tabList == o->tabList;
 }
 
-std::unique_ptr<CStorageItem> CcsiParaStyle::Clone() const
-{
+std::unique_ptr<CStorageItem> CcsiParaStyle::Clone() const {
     auto copy = std::make_unique<CcsiParaStyle>();
     auto charStyle = defaultCharStyle.Clone();
     copy->defaultCharStyle = static_cast<const CcsiCharStyle&>(*charStyle);
@@ -169,19 +159,16 @@ std::unique_ptr<CStorageItem> CcsiParaStyle::Clone() const
     return copy;
 }
 
-void CcsiString::Serialize(Archive& ar)
-{
+void CcsiString::Serialize(Archive& ar) {
     serializeString(ar, text);
 }
 
-bool CcsiString::IsEqual(const CStorageItem& other) const
-{
+bool CcsiString::IsEqual(const CStorageItem& other) const {
     auto* o = dynamic_cast<const CcsiString*>(&other);
     return o && text == o->text;
 }
 
-std::unique_ptr<CStorageItem> CcsiString::Clone() const
-{
+std::unique_ptr<CStorageItem> CcsiString::Clone() const {
     return std::make_unique<CcsiString>(text);
 }
 

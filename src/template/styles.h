@@ -16,7 +16,7 @@ namespace lawcrate {
 
 // A font description as the text control takes it.
 struct LogFont {
-    std::int32_t height = 0;  // tenths of a point
+    std::int32_t height = 0; // tenths of a point
     std::int32_t width = 0;
     std::int32_t escapement = 0;
     std::int32_t orientation = 0;
@@ -29,14 +29,14 @@ struct LogFont {
     std::uint8_t clipPrecision = 0;
     std::uint8_t quality = 0;
     std::uint8_t pitchAndFamily = 0;
-    std::string faceName;  // at most 31 characters
+    std::string faceName; // at most 31 characters
 
     bool operator==(const LogFont&) const = default;
 };
 
 class CcsiCharStyle : public CStorageItem {
     LAWCRATE_PERSISTENT(CcsiCharStyle)
-public:
+  public:
     static constexpr std::size_t kMaxFaceName = 31;
 
     void Serialize(Archive& ar) override;
@@ -53,7 +53,7 @@ public:
 
 class CTab : public Persistent {
     LAWCRATE_PERSISTENT(CTab)
-public:
+  public:
     void Serialize(Archive& ar) override;
 
     std::uint32_t reservedKind = 0;
@@ -61,7 +61,7 @@ public:
 };
 
 class CTabList {
-public:
+  public:
     CTabList() = default;
     CTabList(const CTabList& other);
     CTabList& operator=(const CTabList& other);
@@ -75,7 +75,7 @@ public:
 
 class CcsiParaStyle : public CStorageItem {
     LAWCRATE_PERSISTENT(CcsiParaStyle)
-public:
+  public:
     enum IndentMode : std::uint32_t { NoIndent = 0, FirstLine = 1, Hanging = 2 };
     enum Alignment : std::uint32_t { Left = 0, Centred = 1, Right = 2 };
 
@@ -102,14 +102,14 @@ public:
 
 class CcsiString : public CStorageItem {
     LAWCRATE_PERSISTENT(CcsiString)
-public:
+  public:
     CcsiString() = default;
     explicit CcsiString(std::string t) : text(std::move(t)) {}
     void Serialize(Archive& ar) override;
     bool IsEqual(const CStorageItem& other) const override;
     std::unique_ptr<CStorageItem> Clone() const override;
 
-    std::string text;  // Windows-1252
+    std::string text; // Windows-1252
 };
 
 } // namespace lawcrate

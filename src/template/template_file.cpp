@@ -5,20 +5,16 @@
 
 namespace lawcrate {
 
-const std::vector<std::string>& templateStreamNames()
-{
+const std::vector<std::string>& templateStreamNames() {
     using namespace stream_names;
-    static const std::vector<std::string> names{kDocInfo,           kScreens,         kFields,
-                                                kLogic,             kQuestionTemplates,
-                                                kExternalMethods,   kPickLists};
+    static const std::vector<std::string> names{
+        kDocInfo, kScreens, kFields, kLogic, kQuestionTemplates, kExternalMethods, kPickLists};
     return names;
 }
 
 TemplateLoadError::TemplateLoadError(std::string stream, std::optional<ArchiveCause> cause,
                                      const std::string& detail)
-    : std::runtime_error(detail), stream_(std::move(stream)), cause_(cause)
-{
-}
+    : std::runtime_error(detail), stream_(std::move(stream)), cause_(cause) {}
 
 namespace {
 
@@ -26,8 +22,7 @@ namespace {
 // given, with the root record as context where the stream needs it.
 template <class Serialize>
 void loadStream(const CompoundStorage& root, const std::string& name, CcsiDocInfo* context,
-                Serialize serialize)
-{
+                Serialize serialize) {
     const CompoundStream* stream = root.openStream(name);
     if (!stream) throw TemplateLoadError(name, std::nullopt, "the stream is missing");
     try {
@@ -43,8 +38,7 @@ void loadStream(const CompoundStorage& root, const std::string& name, CcsiDocInf
 
 template <class Serialize>
 void storeStream(CompoundStorage& root, const std::string& name, CcsiDocInfo* context,
-                 Serialize serialize)
-{
+                 Serialize serialize) {
     Archive ar(templateClasses());
     ar.setContext(context);
     serialize(ar);
@@ -53,8 +47,7 @@ void storeStream(CompoundStorage& root, const std::string& name, CcsiDocInfo* co
 
 // The streams in their order, each with its top object and whether the
 // root record is its context.
-template <class Each> void forEachStream(CcsiDocInfo& info, Each each)
-{
+template <class Each> void forEachStream(CcsiDocInfo& info, Each each) {
     using namespace stream_names;
     each(kDocInfo, nullptr, [&](Archive& ar) { info.Serialize(ar); });
     each(kScreens, &info, [&](Archive& ar) { info.body.Serialize(ar); });
@@ -67,37 +60,32 @@ template <class Each> void forEachStream(CcsiDocInfo& info, Each each)
 
 } // namespace
 
-Template::Template(std::unique_ptr<CcsiDocInfo> info) : info_(std::move(info))
-{
+Template::Template(std::unique_ptr<CcsiDocInfo> info) : info_(std::move(info)) {
     buildFieldMaps();
 }
 
-void Template::buildFieldMaps()
-{
+void Template::buildFieldMaps() {
     byToken_.clear();
     byNumber_.clear();
     const CcsiFields& root = info_->fields;
     for (CTleaf* node = root.FirstChild(); node && byNumber_.size() <= 0xFFFF;
          node = NextInTree(&root, node)) {
-        auto* field = static_cast<CcsiField*>(node);  // the fields tree holds fields only
+        auto* field = static_cast<CcsiField*>(node); // the fields tree holds fields only
         byToken_[field->token()] = field;
         byNumber_.push_back(field);
     }
 }
 
-CcsiField* Template::FindFieldByToken(std::uint32_t token) const
-{
+CcsiField* Template::FindFieldByToken(std::uint32_t token) const {
     auto it = byToken_.find(token);
     return it == byToken_.end() ? nullptr : it->second;
 }
 
-CcsiField* Template::FindFieldByNumber(std::uint32_t number) const
-{
+CcsiField* Template::FindFieldByNumber(std::uint32_t number) const {
     return number < byNumber_.size() ? byNumber_[number] : nullptr;
 }
 
-std::unique_ptr<Template> LoadTemplate(const CompoundStorage& root)
-{
+std::unique_ptr<Template> LoadTemplate(const CompoundStorage& root) {
     auto info = std::make_unique<CcsiDocInfo>();
     forEachStream(*info, [&](const char* name, CcsiDocInfo* context, auto serialize) {
         loadStream(root, name, context, serialize);
@@ -105,8 +93,7 @@ std::unique_ptr<Template> LoadTemplate(const CompoundStorage& root)
     return std::make_unique<Template>(std::move(info));
 }
 
-std::unique_ptr<Template> LoadTemplate(const std::string& path, Notifier& notifier)
-{
+std::unique_ptr<Template> LoadTemplate(const std::string& path, Notifier& notifier) {
     std::unique_ptr<CompoundFile> file;
     try {
         file = CompoundFile::open(path, CompoundFile::Mode::ReadShared);
@@ -117,8 +104,7 @@ std::unique_ptr<Template> LoadTemplate(const std::string& path, Notifier& notifi
     return LoadTemplate(file->root());
 }
 
-void StoreTemplate(CcsiDocInfo& info, CompoundStorage& root)
-{
+void StoreTemplate(CcsiDocInfo& info, CompoundStorage& root) {
     forEachStream(info, [&](const char* name, CcsiDocInfo* context, auto serialize) {
         storeStream(root, name, context, serialize);
     });

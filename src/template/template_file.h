@@ -34,20 +34,20 @@ inline constexpr const char* kCouldNotReadTemplate = "Could not read CSI file.";
 
 // A stream that is missing or damaged. cause is set for archive failures.
 class TemplateLoadError : public std::runtime_error {
-public:
+  public:
     TemplateLoadError(std::string stream, std::optional<ArchiveCause> cause,
                       const std::string& detail);
     const std::string& stream() const { return stream_; }
     std::optional<ArchiveCause> cause() const { return cause_; }
 
-private:
+  private:
     std::string stream_;
     std::optional<ArchiveCause> cause_;
 };
 
 // A loaded template with its document-wide field maps.
 class Template {
-public:
+  public:
     explicit Template(std::unique_ptr<CcsiDocInfo> info);
 
     CcsiDocInfo& info() { return *info_; }
@@ -59,7 +59,7 @@ public:
     CcsiField* FindFieldByNumber(std::uint32_t number) const;
     std::size_t fieldCount() const { return byNumber_.size(); }
 
-private:
+  private:
     void buildFieldMaps();
     std::unique_ptr<CcsiDocInfo> info_;
     std::unordered_map<std::uint32_t, CcsiField*> byToken_;

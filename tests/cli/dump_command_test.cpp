@@ -17,15 +17,13 @@ struct DumpRun {
     std::string err;
 };
 
-DumpRun dump(std::vector<std::string> args)
-{
+DumpRun dump(std::vector<std::string> args) {
     std::ostringstream out, err;
     int code = runDump(args, out, err);
     return {code, out.str(), err.str()};
 }
 
-std::string writeExample(const std::string& name, bool damaged)
-{
+std::string writeExample(const std::string& name, bool damaged) {
     std::string path = ::testing::TempDir() + name;
     auto info = testing::buildEveryClassTemplate();
     auto file = CompoundFile::create(path);
@@ -35,8 +33,7 @@ std::string writeExample(const std::string& name, bool damaged)
     return path;
 }
 
-TEST(DumpCommand, DescribesEveryPartOfATemplate)
-{
+TEST(DumpCommand, DescribesEveryPartOfATemplate) {
     std::string path = writeExample("dump.CSI", false);
     DumpRun text = dump({path});
     EXPECT_EQ(text.exitCode, 0) << text.err;
@@ -57,8 +54,7 @@ TEST(DumpCommand, DescribesEveryPartOfATemplate)
     EXPECT_EQ(d["pickLists"].size(), 2u);
 }
 
-TEST(DumpCommand, FailuresSayWhyAndExitNonZero)
-{
+TEST(DumpCommand, FailuresSayWhyAndExitNonZero) {
     std::string damaged = writeExample("damaged.CSI", true);
     struct Case {
         std::vector<std::string> args;

@@ -11,9 +11,8 @@ using Bytes = std::vector<std::uint8_t>;
 // A leaf with one word of its own, and a class whose stored schema is 1.
 class TestLeaf : public CTleaf {
     LAWCRATE_PERSISTENT(TestLeaf)
-public:
-    void Serialize(Archive& ar) override
-    {
+  public:
+    void Serialize(Archive& ar) override {
         CTleaf::Serialize(ar);
         if (ar.IsLoading())
             value = ar.readWord();
@@ -29,47 +28,49 @@ class Versioned : public Persistent {
 };
 LAWCRATE_DEFINE_PERSISTENT(Versioned, Persistent, 1)
 
-const ClassRegistry& registry()
-{
+const ClassRegistry& registry() {
     static ClassRegistry r = [] {
         ClassRegistry r;
-        for (auto* c : {&CTleaf::classInfo, &CTnode::classInfo, &TestLeaf::classInfo,
-                        &Versioned::classInfo})
+        for (auto* c :
+             {&CTleaf::classInfo, &CTnode::classInfo, &TestLeaf::classInfo, &Versioned::classInfo})
             r.add(c);
         return r;
     }();
     return r;
 }
 
-Bytes classRecord(std::uint16_t schema, const std::string& name)
-{
-    Bytes b{0xFF, 0xFF, std::uint8_t(schema), std::uint8_t(schema >> 8), std::uint8_t(name.size()),
+Bytes classRecord(std::uint16_t schema, const std::string& name) {
+    Bytes b{0xFF,
+            0xFF,
+            std::uint8_t(schema),
+            std::uint8_t(schema >> 8),
+            std::uint8_t(name.size()),
             std::uint8_t(name.size() >> 8)};
-    for (char ch : name) b.push_back(static_cast<std::uint8_t>(ch));
+    for (char ch : name)
+        b.push_back(static_cast<std::uint8_t>(ch));
     return b;
 }
 
-Bytes cat(std::initializer_list<Bytes> parts)
-{
+Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
 ArchiveCause causeOfReading(const Bytes& data, int objects = 1,
-                            const RuntimeClass* required = nullptr)
-{
+                            const RuntimeClass* required = nullptr) {
     try {
         Archive ar(data, registry());
-        for (int i = 0; i < objects; ++i) ar.ReadObject(required);
+        for (int i = 0; i < objects; ++i)
+            ar.ReadObject(required);
     } catch (const ArchiveError& e) {
         return e.cause();
     }
     return ArchiveCause::None;
 }
 
-TEST(ArchiveStrings, PrefixFormsAtTheirBoundaries)
-{
+TEST(ArchiveStrings, PrefixFormsAtTheirBoundaries) {
     struct Case {
         std::size_t length;
         Bytes prefix;
@@ -95,8 +96,7 @@ TEST(ArchiveStrings, PrefixFormsAtTheirBoundaries)
     }
 }
 
-TEST(ArchiveStrings, WideFormIsReadAndConverted)
-{
+TEST(ArchiveStrings, WideFormIsReadAndConverted) {
     // "Caf\u00e9" and the euro sign, as UTF-16LE behind the wide marker.
     Bytes wide{0xFF, 0xFE, 0xFF, 0x05, 'C', 0, 'a', 0, 'f', 0, 0xE9, 0, 0xAC, 0x20};
     Archive in(wide, registry());
@@ -107,8 +107,7 @@ TEST(ArchiveStrings, WideFormIsReadAndConverted)
     EXPECT_EQ(in2.readString(), "A");
 }
 
-TEST(ArchiveStrings, DamagedStringsFail)
-{
+TEST(ArchiveStrings, DamagedStringsFail) {
     struct Case {
         const char* name;
         Bytes data;
@@ -117,7 +116,9 @@ TEST(ArchiveStrings, DamagedStringsFail)
         {"length past the end", {0x05, 'a', 'b'}, ArchiveCause::EndOfFile},
         {"huge length", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, ArchiveCause::EndOfFile},
         {"prefix cut short", {0xFF, 0x10}, ArchiveCause::EndOfFile},
-        {"nested wide marker", {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 0x01, 'a', 0}, ArchiveCause::BadIndex},
+        {"nested wide marker",
+         {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 0x01, 'a', 0},
+         ArchiveCause::BadIndex},
         {"odd wide bytes", {0xFF, 0xFE, 0xFF, 0x02, 'a', 0, 'b'}, ArchiveCause::EndOfFile},
     };
     for (const auto& c : cases) {
@@ -132,8 +133,7 @@ TEST(ArchiveStrings, DamagedStringsFail)
     }
 }
 
-TEST(ArchiveCounts, SmallAndEscapedForms)
-{
+TEST(ArchiveCounts, SmallAndEscapedForms) {
     for (std::uint32_t n : {0u, 0xFFFEu, 0xFFFFu, 0x12345u}) {
         Archive out(registry());
         out.writeCount(n);
@@ -147,23 +147,23 @@ TEST(ArchiveCounts, SmallAndEscapedForms)
     EXPECT_THROW(in.readCount(1), ArchiveError);
 }
 
-TEST(ArchiveReferences, EveryTagForm)
-{
+TEST(ArchiveReferences, EveryTagForm) {
     // The first object of a new class: 0xFFFF, class record (index 1), object (index 2);
     // a second of the same class: 0x8001 (index 3); then back-references.
-    Bytes data = cat({classRecord(0, "TestLeaf"), {0, 0, 7, 0},  // version, value
-                      {0x01, 0x80, 0, 0, 8, 0},                  // known class 1
-                      {0x02, 0x00},                              // back-reference to 2
-                      {0xFF, 0x7F, 0x03, 0, 0, 0},               // escaped back-reference to 3
+    Bytes data = cat({classRecord(0, "TestLeaf"),
+                      {0, 0, 7, 0},                               // version, value
+                      {0x01, 0x80, 0, 0, 8, 0},                   // known class 1
+                      {0x02, 0x00},                               // back-reference to 2
+                      {0xFF, 0x7F, 0x03, 0, 0, 0},                // escaped back-reference to 3
                       {0xFF, 0x7F, 0x01, 0, 0, 0x80, 0, 0, 9, 0}, // escaped known class
-                      {0x00, 0x00}});                            // null
+                      {0x00, 0x00}});                             // null
     Archive in(data, registry());
     auto* first = dynamic_cast<TestLeaf*>(in.ReadObject());
     auto* second = dynamic_cast<TestLeaf*>(in.ReadObject());
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->value, 7);
     EXPECT_EQ(second->value, 8);
-    EXPECT_EQ(in.ReadObject(), first);   // two references, one object
+    EXPECT_EQ(in.ReadObject(), first); // two references, one object
     EXPECT_EQ(in.ReadObject(), second);
     auto* third = dynamic_cast<TestLeaf*>(in.ReadObject());
     ASSERT_TRUE(third);
@@ -172,8 +172,7 @@ TEST(ArchiveReferences, EveryTagForm)
     EXPECT_EQ(in.remaining(), 0u);
 }
 
-TEST(ArchiveReferences, WriterUsesTheSameForms)
-{
+TEST(ArchiveReferences, WriterUsesTheSameForms) {
     TestLeaf a, b;
     a.value = 7;
     b.value = 8;
@@ -182,17 +181,20 @@ TEST(ArchiveReferences, WriterUsesTheSameForms)
     out.WriteObject(&b);
     out.WriteObject(&a);
     out.WriteObject(nullptr);
-    Bytes expected = cat({classRecord(0, "TestLeaf"), {0, 0, 7, 0}, {0x01, 0x80, 0, 0, 8, 0},
-                          {0x02, 0x00}, {0x00, 0x00}});
+    Bytes expected = cat({classRecord(0, "TestLeaf"),
+                          {0, 0, 7, 0},
+                          {0x01, 0x80, 0, 0, 8, 0},
+                          {0x02, 0x00},
+                          {0x00, 0x00}});
     EXPECT_EQ(out.bytes(), expected);
 }
 
-TEST(ArchiveReferences, LargeIndexesUseTheEscape)
-{
+TEST(ArchiveReferences, LargeIndexesUseTheEscape) {
     // Enough objects to push indexes past 0x7FFF, then references to the last.
     std::vector<TestLeaf> leaves(0x8000);
     Archive out(registry());
-    for (auto& l : leaves) out.WriteObject(&l);
+    for (auto& l : leaves)
+        out.WriteObject(&l);
     out.WriteObject(&leaves.back());
     Bytes bytes = out.bytes();
     // Object index of the last leaf: 0x8000 + 1 (class) = 0x8001, escaped.
@@ -201,12 +203,12 @@ TEST(ArchiveReferences, LargeIndexesUseTheEscape)
 
     Archive in(bytes, registry());
     Persistent* last = nullptr;
-    for (std::size_t i = 0; i < leaves.size(); ++i) last = in.ReadObject();
+    for (std::size_t i = 0; i < leaves.size(); ++i)
+        last = in.ReadObject();
     EXPECT_EQ(in.ReadObject(), last);
 }
 
-TEST(ArchiveReferences, DamagedReferencesFail)
-{
+TEST(ArchiveReferences, DamagedReferencesFail) {
     Bytes leaf = cat({classRecord(0, "TestLeaf"), {0, 0, 1, 0}});
     struct Case {
         const char* name;
@@ -214,16 +216,19 @@ TEST(ArchiveReferences, DamagedReferencesFail)
         int objects;
         ArchiveCause cause;
     } cases[] = {
-        {"back-reference beyond the last index", cat({leaf, {0x05, 0x00}}), 2, ArchiveCause::BadIndex},
+        {"back-reference beyond the last index", cat({leaf, {0x05, 0x00}}), 2,
+         ArchiveCause::BadIndex},
         {"back-reference to a class", cat({leaf, {0x01, 0x00}}), 2, ArchiveCause::BadIndex},
         {"known class never read", {0x03, 0x80}, 1, ArchiveCause::BadIndex},
         {"class index 0", {0x00, 0x80}, 1, ArchiveCause::BadIndex},
         {"known class naming an object", cat({leaf, {0x02, 0x80}}), 2, ArchiveCause::BadIndex},
         {"escaped index beyond the last", {0xFF, 0x7F, 0x09, 0, 0, 0}, 1, ArchiveCause::BadIndex},
         {"unknown class", classRecord(0, "CNoSuchClass"), 1, ArchiveCause::BadClass},
-        {"class name of 64 characters", classRecord(0, std::string(64, 'C')), 1, ArchiveCause::BadClass},
+        {"class name of 64 characters", classRecord(0, std::string(64, 'C')), 1,
+         ArchiveCause::BadClass},
         {"schema differs", classRecord(0, "Versioned"), 1, ArchiveCause::BadSchema},
-        {"object cut short", cat({classRecord(0, "TestLeaf"), {0, 0, 1}}), 1, ArchiveCause::EndOfFile},
+        {"object cut short", cat({classRecord(0, "TestLeaf"), {0, 0, 1}}), 1,
+         ArchiveCause::EndOfFile},
         {"tag cut short", {0xFF}, 1, ArchiveCause::EndOfFile},
     };
     for (const auto& c : cases) {
@@ -232,8 +237,7 @@ TEST(ArchiveReferences, DamagedReferencesFail)
     }
 }
 
-TEST(ArchiveReferences, RequiredClassIsChecked)
-{
+TEST(ArchiveReferences, RequiredClassIsChecked) {
     Bytes leaf = cat({classRecord(0, "TestLeaf"), {0, 0, 1, 0}});
     EXPECT_EQ(causeOfReading(leaf, 1, &CTnode::classInfo), ArchiveCause::BadClass);
     EXPECT_EQ(causeOfReading(leaf, 1, &CTleaf::classInfo), ArchiveCause::None);
@@ -244,8 +248,7 @@ TEST(ArchiveReferences, RequiredClassIsChecked)
     EXPECT_THROW(in.ReadObject(&CTnode::classInfo), ArchiveError);
 }
 
-TEST(ArchiveNodes, ChildrenRoundTrip)
-{
+TEST(ArchiveNodes, ChildrenRoundTrip) {
     CTnode root;
     auto* a = static_cast<CTnode*>(root.AppendChild(std::make_unique<CTnode>()));
     a->AppendChild(std::make_unique<TestLeaf>());
@@ -268,9 +271,8 @@ TEST(ArchiveNodes, ChildrenRoundTrip)
     EXPECT_EQ(emptyOut.bytes(), (Bytes{0, 0, 0, 0}));
 }
 
-TEST(ArchiveNodes, DamagedTreesAreRefused)
-{
-    Bytes node = classRecord(0, "CTnode");  // class 1
+TEST(ArchiveNodes, DamagedTreesAreRefused) {
+    Bytes node = classRecord(0, "CTnode"); // class 1
     struct Case {
         const char* name;
         Bytes data;
@@ -295,13 +297,13 @@ TEST(ArchiveNodes, DamagedTreesAreRefused)
     }
 }
 
-TEST(ArchiveNodes, NestingIsBounded)
-{
+TEST(ArchiveNodes, NestingIsBounded) {
     // Thousands of nodes, each the only child of the one before.
     const int depth = 5000;
     Bytes data{0, 0, 1, 0};
     data = cat({data, classRecord(0, "CTnode"), {0, 0, 1, 0}});
-    for (int i = 1; i < depth; ++i) data = cat({data, {0x01, 0x80, 0, 0, 1, 0}});
+    for (int i = 1; i < depth; ++i)
+        data = cat({data, {0x01, 0x80, 0, 0, 1, 0}});
     CTnode root;
     Archive in(data, registry());
     try {
@@ -312,8 +314,7 @@ TEST(ArchiveNodes, NestingIsBounded)
     }
 }
 
-TEST(ArchiveNodes, ChildCountLargerThanTheStream)
-{
+TEST(ArchiveNodes, ChildCountLargerThanTheStream) {
     CTnode root;
     Bytes data{0, 0, 0xFF, 0xFF, 0, 0};
     Archive in(data, registry());
@@ -325,9 +326,9 @@ TEST(ArchiveNodes, ChildCountLargerThanTheStream)
     }
 }
 
-TEST(ArchiveCauses, TextsOfTheCentralReport)
-{
-    EXPECT_EQ(archiveCauseText(ArchiveCause::EndOfFile), "Reached end of file while reading an object.");
+TEST(ArchiveCauses, TextsOfTheCentralReport) {
+    EXPECT_EQ(archiveCauseText(ArchiveCause::EndOfFile),
+              "Reached end of file while reading an object.");
     EXPECT_EQ(archiveCauseText(ArchiveCause::BadIndex), "Invalid file format.");
     EXPECT_EQ(archiveCauseText(ArchiveCause::BadClass),
               "Tried to read an object into an object of the wrong type.");

@@ -7,16 +7,15 @@ namespace {
 
 // Counts destructions, to see what a release really frees.
 class CountedItem : public CStorageItem {
-public:
+  public:
     explicit CountedItem(int* destroyed) : destroyed_(destroyed) {}
     ~CountedItem() override { ++*destroyed_; }
 
-private:
+  private:
     int* destroyed_;
 };
 
-TEST(Tree, PreorderWalkAndNumbering)
-{
+TEST(Tree, PreorderWalkAndNumbering) {
     // root -> A(B, C), D
     CTnode root;
     auto* a = static_cast<CTnode*>(root.AppendChild(std::make_unique<CTnode>()));
@@ -48,23 +47,24 @@ TEST(Tree, PreorderWalkAndNumbering)
     EXPECT_EQ(none.objectAt(1), nullptr);
 }
 
-TEST(Tree, RemovingChildrenKeepsTheListLinked)
-{
+TEST(Tree, RemovingChildrenKeepsTheListLinked) {
     struct Case {
         const char* name;
-        int remove;  // position among three children
+        int remove; // position among three children
     } cases[] = {{"first", 0}, {"middle", 1}, {"last", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CTnode node;
         CTleaf* kids[3];
-        for (auto*& k : kids) k = node.AppendChild(std::make_unique<CTleaf>());
+        for (auto*& k : kids)
+            k = node.AppendChild(std::make_unique<CTleaf>());
         auto removed = node.RemoveChild(kids[c.remove]);
         ASSERT_EQ(removed.get(), kids[c.remove]);
         EXPECT_EQ(removed->parent(), nullptr);
         EXPECT_EQ(node.childCount(), 2);
         std::vector<CTleaf*> rest;
-        for (CTleaf* k = node.FirstChild(); k; k = node.NextChild(k)) rest.push_back(k);
+        for (CTleaf* k = node.FirstChild(); k; k = node.NextChild(k))
+            rest.push_back(k);
         ASSERT_EQ(rest.size(), 2u);
         EXPECT_EQ(node.FirstChild()->prev(), nullptr);
         EXPECT_EQ(node.LastChild()->next(), nullptr);
@@ -78,25 +78,24 @@ TEST(Tree, RemovingChildrenKeepsTheListLinked)
     EXPECT_EQ(single.childCount(), 0);
 }
 
-TEST(Tree, ReleaseFreesOnlyTheLastReference)
-{
+TEST(Tree, ReleaseFreesOnlyTheLastReference) {
     int destroyed = 0;
     CTstorage pool;
-    auto* item = static_cast<CountedItem*>(pool.AppendChild(std::make_unique<CountedItem>(&destroyed)));
+    auto* item =
+        static_cast<CountedItem*>(pool.AppendChild(std::make_unique<CountedItem>(&destroyed)));
     item->AddRef();
     item->AddRef();
     EXPECT_EQ(item->refCount(), 3);
     item->Release();
     item->Release();
-    EXPECT_EQ(destroyed, 0);  // the pool's own reference keeps it
+    EXPECT_EQ(destroyed, 0); // the pool's own reference keeps it
     EXPECT_EQ(pool.childCount(), 1);
     item->Release();
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(pool.childCount(), 0);  // removed from the pool before it went
+    EXPECT_EQ(pool.childCount(), 0); // removed from the pool before it went
 }
 
-TEST(Tree, ChildCountIsBounded)
-{
+TEST(Tree, ChildCountIsBounded) {
     CTnode node;
     for (std::uint32_t i = 0; i < CTnode::kMaxChildren; ++i)
         node.AppendChild(std::make_unique<CTleaf>());

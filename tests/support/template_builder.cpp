@@ -2,20 +2,18 @@
 
 namespace lawcrate::testing {
 
-TemplateBuilder::TemplateBuilder() : info_(std::make_unique<CcsiDocInfo>())
-{
+TemplateBuilder::TemplateBuilder() : info_(std::make_unique<CcsiDocInfo>()) {
     info_->title = "Example";
     info_->leftMargin = info_->rightMargin = CMeasurement::fromFloat(1.0f, CMeasurement::Inches);
     info_->topMargin = info_->bottomMargin = CMeasurement::fromPoints(72);
 }
 
-template <class T> T* TemplateBuilder::append(CTnode* parent)
-{
+template <class T> T* TemplateBuilder::append(CTnode* parent) {
     return static_cast<T*>(parent->AppendChild(std::make_unique<T>()));
 }
 
-CcsiCharStyle* TemplateBuilder::addCharStyle(const std::string& face, int tenthsOfPoint, bool bold)
-{
+CcsiCharStyle* TemplateBuilder::addCharStyle(const std::string& face, int tenthsOfPoint,
+                                             bool bold) {
     auto* s = append<CcsiCharStyle>(&info_->charStylePool);
     s->setFaceName(face);
     s->font.height = tenthsOfPoint;
@@ -23,8 +21,7 @@ CcsiCharStyle* TemplateBuilder::addCharStyle(const std::string& face, int tenths
     return s;
 }
 
-CcsiParaStyle* TemplateBuilder::addParaStyle(std::uint32_t alignment)
-{
+CcsiParaStyle* TemplateBuilder::addParaStyle(std::uint32_t alignment) {
     auto* s = append<CcsiParaStyle>(&info_->paraStylePool);
     s->alignment = alignment;
     s->defaultCharStyle.setFaceName("Times New Roman");
@@ -32,30 +29,26 @@ CcsiParaStyle* TemplateBuilder::addParaStyle(std::uint32_t alignment)
     return s;
 }
 
-CcsiString* TemplateBuilder::addString(const std::string& text)
-{
+CcsiString* TemplateBuilder::addString(const std::string& text) {
     auto* s = append<CcsiString>(&info_->stringPool);
     s->text = text;
     return s;
 }
 
-CcsiSection* TemplateBuilder::addSection(bool repeatable)
-{
+CcsiSection* TemplateBuilder::addSection(bool repeatable) {
     auto* s = append<CcsiSection>(&info_->body);
     s->repeatable = repeatable ? 1 : 0;
     return s;
 }
 
-CcsiParagraph* TemplateBuilder::addParagraph(CcsiSection* section, CcsiParaStyle* style)
-{
+CcsiParagraph* TemplateBuilder::addParagraph(CcsiSection* section, CcsiParaStyle* style) {
     auto* p = append<CcsiParagraph>(section);
     p->SetStyle(style);
     return p;
 }
 
 CcsiTextFragment* TemplateBuilder::addText(CcsiParagraph* p, const std::string& text,
-                                           CcsiCharStyle* style)
-{
+                                           CcsiCharStyle* style) {
     auto* f = append<CcsiTextFragment>(p);
     f->SetStyle(style);
     f->text = text;
@@ -63,40 +56,35 @@ CcsiTextFragment* TemplateBuilder::addText(CcsiParagraph* p, const std::string& 
 }
 
 CcsiTabFragment* TemplateBuilder::addTabs(CcsiParagraph* p, std::uint16_t count,
-                                          CcsiCharStyle* style)
-{
+                                          CcsiCharStyle* style) {
     auto* f = append<CcsiTabFragment>(p);
     f->SetStyle(style);
     f->tabCount = count;
     return f;
 }
 
-CcsiEntryFragment* TemplateBuilder::addEntry(CcsiParagraph* p, CcsiCharStyle* style)
-{
+CcsiEntryFragment* TemplateBuilder::addEntry(CcsiParagraph* p, CcsiCharStyle* style) {
     auto* f = append<CcsiEntryFragment>(p);
     f->SetStyle(style);
     f->questionLink = 1;
     return f;
 }
 
-CcsiOleFragment* TemplateBuilder::addObject(CcsiParagraph* p, CcsiCharStyle* style)
-{
+CcsiOleFragment* TemplateBuilder::addObject(CcsiParagraph* p, CcsiCharStyle* style) {
     auto* f = append<CcsiOleFragment>(p);
     f->SetStyle(style);
     return f;
 }
 
 namespace {
-void setCommon(CcsiField* f, const char (&token)[5], FieldKind kind)
-{
+void setCommon(CcsiField* f, const char (&token)[5], FieldKind kind) {
     f->fieldToken.value = makeToken(token);
     f->kind = static_cast<std::uint16_t>(kind);
 }
 } // namespace
 
 CcsiEntryField* TemplateBuilder::addEntryField(CTnode* parent, const char (&token)[5],
-                                               FieldKind kind, CcsiEntryFragment* shown)
-{
+                                               FieldKind kind, CcsiEntryFragment* shown) {
     auto* f = append<CcsiEntryField>(parent ? parent : &info_->fields);
     setCommon(f, token, kind);
     f->width = 20;
@@ -108,8 +96,7 @@ CcsiEntryField* TemplateBuilder::addEntryField(CTnode* parent, const char (&toke
 
 CcsiPiEntryField* TemplateBuilder::addAddressField(CTnode* parent, const char (&token)[5],
                                                    std::uint16_t property,
-                                                   CcsiEntryFragment* shown)
-{
+                                                   CcsiEntryFragment* shown) {
     auto* f = append<CcsiPiEntryField>(parent ? parent : &info_->fields);
     setCommon(f, token, FieldKind::Text);
     f->addressProperty = property;
@@ -120,8 +107,7 @@ CcsiPiEntryField* TemplateBuilder::addAddressField(CTnode* parent, const char (&
 }
 
 CcsiControlField* TemplateBuilder::addControlField(CTnode* parent, const char (&token)[5],
-                                                   FieldKind kind, CTleaf* first, CTleaf* last)
-{
+                                                   FieldKind kind, CTleaf* first, CTleaf* last) {
     auto* f = append<CcsiControlField>(parent ? parent : &info_->fields);
     setCommon(f, token, kind);
     f->firstGoverned = first;
@@ -130,8 +116,7 @@ CcsiControlField* TemplateBuilder::addControlField(CTnode* parent, const char (&
 }
 
 CIVQTemplate* TemplateBuilder::addQuestionTemplate(const std::string& name,
-                                                   const std::string& question)
-{
+                                                   const std::string& question) {
     auto t = std::make_unique<CIVQTemplate>();
     t->questionText = question;
     auto* raw = t.get();
@@ -139,8 +124,7 @@ CIVQTemplate* TemplateBuilder::addQuestionTemplate(const std::string& name,
     return raw;
 }
 
-CExternalMethod* TemplateBuilder::addExternalMethod(std::uint32_t number, const std::string& name)
-{
+CExternalMethod* TemplateBuilder::addExternalMethod(std::uint32_t number, const std::string& name) {
     auto* m = append<CExternalMethod>(&info_->externalMethods);
     m->methodNumber = number;
     m->methodName = name;
@@ -148,8 +132,7 @@ CExternalMethod* TemplateBuilder::addExternalMethod(std::uint32_t number, const 
 }
 
 CStringList* TemplateBuilder::addPickList(std::uint16_t key,
-                                          std::initializer_list<std::string> entries)
-{
+                                          std::initializer_list<std::string> entries) {
     auto list = std::make_unique<CStringList>();
     list->entries = entries;
     auto* raw = list.get();
@@ -157,8 +140,7 @@ CStringList* TemplateBuilder::addPickList(std::uint16_t key,
     return raw;
 }
 
-std::unique_ptr<CcsiDocInfo> buildEveryClassTemplate()
-{
+std::unique_ptr<CcsiDocInfo> buildEveryClassTemplate() {
     TemplateBuilder b;
     CcsiDocInfo& info = b.info();
     info.title = "Promissory Note";
@@ -228,10 +210,11 @@ std::unique_ptr<CcsiDocInfo> buildEveryClassTemplate()
     c2->nextChoice = c3;
     c3->nextChoice = a;
     a->defaultWord = 1;
-    CcsiControlField* cosigners = b.addControlField(nullptr, "COSG", FieldKind::RepeatGroup, cosigner, date);
-    cosigners->storedNextChoice = 9;  // kept as read for kinds other than 10
-    auto* plainField = static_cast<CcsiField*>(
-        info.fields.AppendChild(std::make_unique<CcsiField>()));
+    CcsiControlField* cosigners =
+        b.addControlField(nullptr, "COSG", FieldKind::RepeatGroup, cosigner, date);
+    cosigners->storedNextChoice = 9; // kept as read for kinds other than 10
+    auto* plainField =
+        static_cast<CcsiField*>(info.fields.AppendChild(std::make_unique<CcsiField>()));
     plainField->fieldToken.value = makeToken("PLAN");
     CcsiPiEntryField* cname = b.addAddressField(cosigners, "CNAM", 0x3001, cosigner);
     CcsiPiEntryField* cstreet = b.addAddressField(cosigners, "CSTR", 0x3A29, street);
@@ -260,13 +243,13 @@ std::unique_ptr<CcsiDocInfo> buildEveryClassTemplate()
     b.addPickList(9, {});
 
     std::vector<std::uint8_t> image(6 * 3 + 12 * 2 + 10, 0);
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i * 7);
     info.ruleBase.set(std::move(image), 3, 1, 1);
     return b.release();
 }
 
-std::unique_ptr<CcsiDocInfo> buildSyntheticTemplate(int fields, int paragraphs)
-{
+std::unique_ptr<CcsiDocInfo> buildSyntheticTemplate(int fields, int paragraphs) {
     TemplateBuilder b;
     CcsiCharStyle* plain = b.addCharStyle("Times New Roman", 120);
     CcsiParaStyle* body = b.addParaStyle();

@@ -11,7 +11,7 @@
 namespace lawcrate::testing {
 
 class TemplateBuilder {
-public:
+  public:
     TemplateBuilder();
 
     CcsiDocInfo& info() { return *info_; }
@@ -40,7 +40,7 @@ public:
     CExternalMethod* addExternalMethod(std::uint32_t number, const std::string& name);
     CStringList* addPickList(std::uint16_t key, std::initializer_list<std::string> entries);
 
-private:
+  private:
     template <class T> T* append(CTnode* parent);
     std::unique_ptr<CcsiDocInfo> info_;
 };

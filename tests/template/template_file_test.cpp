@@ -7,18 +7,16 @@ namespace lawcrate::testing {
 namespace {
 
 class RecordingNotifier : public Notifier {
-public:
+  public:
     NotifyAnswer notify(const std::string& text, const std::string&, NotifyButtons,
-                        NotifyIcon) override
-    {
+                        NotifyIcon) override {
         messages.push_back(text);
         return NotifyAnswer::Ok;
     }
     std::vector<std::string> messages;
 };
 
-TEST(TemplateFile, EveryClassRoundTripsByteForByte)
-{
+TEST(TemplateFile, EveryClassRoundTripsByteForByte) {
     auto info = buildEveryClassTemplate();
     auto first = writeTemplate(*info);
     auto loaded = LoadTemplate(first->root());
@@ -33,8 +31,7 @@ TEST(TemplateFile, EveryClassRoundTripsByteForByte)
     }
 }
 
-TEST(TemplateFile, LoadedTemplateCarriesItsParts)
-{
+TEST(TemplateFile, LoadedTemplateCarriesItsParts) {
     auto info = buildEveryClassTemplate();
     auto t = reload(*info);
     const CcsiDocInfo& d = t->info();
@@ -73,8 +70,7 @@ TEST(TemplateFile, LoadedTemplateCarriesItsParts)
               t->FindFieldByToken(makeToken("COSG")));
 }
 
-TEST(TemplateFile, WrittenFileIsReadByAnIndependentReader)
-{
+TEST(TemplateFile, WrittenFileIsReadByAnIndependentReader) {
     if (std::system("/usr/bin/python3 -c 'import olefile' 2>/dev/null") != 0)
         GTEST_SKIP() << "python3-olefile is not installed";
     std::string path = ::testing::TempDir() + "every_class.CSI";
@@ -92,7 +88,8 @@ TEST(TemplateFile, WrittenFileIsReadByAnIndependentReader)
     ASSERT_TRUE(pipe);
     char buffer[1024] = {};
     std::string output;
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    while (fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
     EXPECT_EQ(pclose(pipe), 0);
     EXPECT_EQ(output,
               "DocInfo Stream|ExtMethodsStream|FMathStream|Fields Stream|IvqTemplates Stream|"
@@ -100,8 +97,7 @@ TEST(TemplateFile, WrittenFileIsReadByAnIndependentReader)
     std::remove(path.c_str());
 }
 
-TEST(TemplateFile, UnreadableFileIsReportedToTheUser)
-{
+TEST(TemplateFile, UnreadableFileIsReportedToTheUser) {
     std::string path = ::testing::TempDir() + "not_a_template.CSI";
     std::ofstream(path) << "just some text, not a compound file";
     for (const std::string& p : {path, ::testing::TempDir() + "missing.CSI"}) {
@@ -112,8 +108,7 @@ TEST(TemplateFile, UnreadableFileIsReportedToTheUser)
     std::remove(path.c_str());
 }
 
-TEST(TemplateFile, StreamsThatAreMissingOrDamagedStopTheLoad)
-{
+TEST(TemplateFile, StreamsThatAreMissingOrDamagedStopTheLoad) {
     struct Case {
         const char* name;
         std::function<void(CompoundStorage&)> damage;
@@ -129,8 +124,8 @@ TEST(TemplateFile, StreamsThatAreMissingOrDamagedStopTheLoad)
          [](CompoundStorage& r) { putWord(r.openStream("DocInfo Stream")->data(), 0, 5); },
          "DocInfo Stream", ArchiveCause::BadSchema},
         {"a logic image one byte short",
-         [](CompoundStorage& r) { r.openStream("FMathStream")->data().pop_back(); },
-         "FMathStream", ArchiveCause::EndOfFile},
+         [](CompoundStorage& r) { r.openStream("FMathStream")->data().pop_back(); }, "FMathStream",
+         ArchiveCause::EndOfFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,8 +139,7 @@ TEST(TemplateFile, StreamsThatAreMissingOrDamagedStopTheLoad)
 }
 
 // Every stream cut at every length fails cleanly, naming that stream.
-TEST(TemplateFile, TruncatedStreamsFailCleanly)
-{
+TEST(TemplateFile, TruncatedStreamsFailCleanly) {
     auto info = buildEveryClassTemplate();
     auto file = writeTemplate(*info);
     for (const std::string& name : templateStreamNames()) {
@@ -161,8 +155,7 @@ TEST(TemplateFile, TruncatedStreamsFailCleanly)
     EXPECT_EQ(loadFailure(file->root()).stream, "");
 }
 
-TEST(TemplateFile, EmptyTemplate)
-{
+TEST(TemplateFile, EmptyTemplate) {
     TemplateBuilder b;
     auto t = reload(b.info());
     EXPECT_EQ(t->fieldCount(), 0u);
@@ -171,8 +164,7 @@ TEST(TemplateFile, EmptyTemplate)
     EXPECT_EQ(t->info().externalMethods.childCount(), 0);
 }
 
-TEST(TemplateFile, FieldNumbersFollowPreorder)
-{
+TEST(TemplateFile, FieldNumbersFollowPreorder) {
     // A(B, C), D
     TemplateBuilder b;
     CcsiControlField* a = b.addControlField(nullptr, "AAAA", FieldKind::ChoiceGroup);

@@ -14,15 +14,13 @@
 namespace lawcrate::testing {
 
 // The seven streams of a template, written into a fresh container.
-inline std::unique_ptr<CompoundFile> writeTemplate(CcsiDocInfo& info)
-{
+inline std::unique_ptr<CompoundFile> writeTemplate(CcsiDocInfo& info) {
     auto file = CompoundFile::createInMemory();
     StoreTemplate(info, file->root());
     return file;
 }
 
-inline std::unique_ptr<Template> reload(CcsiDocInfo& info)
-{
+inline std::unique_ptr<Template> reload(CcsiDocInfo& info) {
     auto file = writeTemplate(info);
     return LoadTemplate(file->root());
 }
@@ -32,8 +30,7 @@ struct LoadFailure {
     std::string stream;
     std::optional<ArchiveCause> cause;
 };
-inline LoadFailure loadFailure(const CompoundStorage& root)
-{
+inline LoadFailure loadFailure(const CompoundStorage& root) {
     try {
         LoadTemplate(root);
     } catch (const TemplateLoadError& e) {
@@ -42,8 +39,7 @@ inline LoadFailure loadFailure(const CompoundStorage& root)
     return {};
 }
 
-inline void putWord(Bytes& b, std::size_t at, std::uint16_t v)
-{
+inline void putWord(Bytes& b, std::size_t at, std::uint16_t v) {
     b.at(at) = v & 0xFF;
     b.at(at + 1) = v >> 8;
 }

@@ -6,16 +6,14 @@
 namespace lawcrate::testing {
 namespace {
 
-std::vector<CcsiFragment*> fragmentsOf(const CcsiDocInfo& d)
-{
+std::vector<CcsiFragment*> fragmentsOf(const CcsiDocInfo& d) {
     std::vector<CcsiFragment*> out;
     for (CTleaf* n = d.body.FirstChild(); n; n = NextInTree(&d.body, n))
         if (auto* f = dynamic_cast<CcsiFragment*>(n)) out.push_back(f);
     return out;
 }
 
-TEST(TemplateLinks, StylesAreSharedAndCounted)
-{
+TEST(TemplateLinks, StylesAreSharedAndCounted) {
     TemplateBuilder b;
     CcsiCharStyle* plain = b.addCharStyle("Arial", 100);
     b.addCharStyle("Unused", 100);
@@ -23,8 +21,9 @@ TEST(TemplateLinks, StylesAreSharedAndCounted)
     CcsiParagraph* p = b.addParagraph(b.addSection(), para);
     b.addText(p, "one", plain);
     b.addText(p, "two", plain);
-    b.addText(p, "none", nullptr);  // stored as number 0
-    CcsiParagraph* unstyled = b.addParagraph(static_cast<CcsiSection*>(b.info().body.FirstChild()), nullptr);
+    b.addText(p, "none", nullptr); // stored as number 0
+    CcsiParagraph* unstyled =
+        b.addParagraph(static_cast<CcsiSection*>(b.info().body.FirstChild()), nullptr);
     b.addText(unstyled, "x", plain);
 
     auto t = reload(b.info());
@@ -34,7 +33,7 @@ TEST(TemplateLinks, StylesAreSharedAndCounted)
     ASSERT_TRUE(shared);
     EXPECT_EQ(fragments[1]->GetStyle(), shared);
     EXPECT_EQ(fragments[3]->GetStyle(), shared);
-    EXPECT_EQ(shared->refCount(), 4);  // the pool and three fragments
+    EXPECT_EQ(shared->refCount(), 4); // the pool and three fragments
     EXPECT_EQ(fragments[2]->GetStyle(), nullptr);
     EXPECT_EQ(static_cast<CcsiCharStyle*>(t->info().charStylePool.LastChild())->refCount(), 1);
     auto* loadedParagraph = static_cast<CcsiParagraph*>(fragments[0]->parent());
@@ -42,8 +41,7 @@ TEST(TemplateLinks, StylesAreSharedAndCounted)
     EXPECT_EQ(static_cast<CcsiParagraph*>(fragments[3]->parent())->GetStyle(), nullptr);
 }
 
-TEST(TemplateLinks, EntryFieldsShowFragmentsAndTakePooledDefaults)
-{
+TEST(TemplateLinks, EntryFieldsShowFragmentsAndTakePooledDefaults) {
     TemplateBuilder b;
     CcsiString* text = b.addString("TODAY");
     CcsiParagraph* p = b.addParagraph(b.addSection(), nullptr);
@@ -64,13 +62,12 @@ TEST(TemplateLinks, EntryFieldsShowFragmentsAndTakePooledDefaults)
     EXPECT_EQ(none->shownFragment, nullptr);
 }
 
-TEST(TemplateLinks, ControlFieldsGovernTheirRanges)
-{
+TEST(TemplateLinks, ControlFieldsGovernTheirRanges) {
     // One paragraph of six text fragments f0..f5.
     struct Case {
         const char* name;
-        std::vector<std::pair<int, int>> ranges;  // per control field, in load order
-        std::vector<int> governor;                // per fragment: index of its control, -1 none
+        std::vector<std::pair<int, int>> ranges; // per control field, in load order
+        std::vector<int> governor;               // per fragment: index of its control, -1 none
     } cases[] = {
         {"a single fragment", {{2, 2}}, {-1, -1, 0, -1, -1, -1}},
         {"a range", {{1, 3}}, {-1, 0, 0, 0, -1, -1}},
@@ -82,27 +79,28 @@ TEST(TemplateLinks, ControlFieldsGovernTheirRanges)
         TemplateBuilder b;
         CcsiParagraph* p = b.addParagraph(b.addSection(), nullptr);
         std::vector<CcsiFragment*> built;
-        for (int i = 0; i < 6; ++i) built.push_back(b.addText(p, std::to_string(i), nullptr));
+        for (int i = 0; i < 6; ++i)
+            built.push_back(b.addText(p, std::to_string(i), nullptr));
         const char* tokens[] = {"CTLA", "CTLB"};
         for (std::size_t k = 0; k < c.ranges.size(); ++k) {
-            CcsiControlField* f = b.addControlField(nullptr, "XXXX", FieldKind::CheckBox,
-                                                    built[c.ranges[k].first],
-                                                    built[c.ranges[k].second]);
+            CcsiControlField* f =
+                b.addControlField(nullptr, "XXXX", FieldKind::CheckBox, built[c.ranges[k].first],
+                                  built[c.ranges[k].second]);
             f->fieldToken.value = tokenFromText(tokens[k]);
         }
         auto t = reload(b.info());
         auto fragments = fragmentsOf(t->info());
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(i);
-            CcsiField* expected =
-                c.governor[i] < 0 ? nullptr : t->FindFieldByToken(tokenFromText(tokens[c.governor[i]]));
+            CcsiField* expected = c.governor[i] < 0
+                                      ? nullptr
+                                      : t->FindFieldByToken(tokenFromText(tokens[c.governor[i]]));
             EXPECT_EQ(fragments[i]->governingField, expected);
         }
     }
 }
 
-TEST(TemplateLinks, ChoicesFormRings)
-{
+TEST(TemplateLinks, ChoicesFormRings) {
     TemplateBuilder b;
     CcsiControlField* group = b.addControlField(nullptr, "GRUP", FieldKind::ChoiceGroup);
     CcsiControlField* a = b.addControlField(group, "CHOA", FieldKind::Choice);
@@ -121,34 +119,45 @@ TEST(TemplateLinks, ChoicesFormRings)
     (void)alone;
 }
 
-TEST(TemplateLinks, BrokenRingsAreLoadFailures)
-{
+TEST(TemplateLinks, BrokenRingsAreLoadFailures) {
     struct Case {
         const char* name;
         std::function<void(TemplateBuilder&, std::vector<CcsiField*>&)> link;
         ArchiveCause cause;
-        bool linkLastAddressToFirstField = false;  // patched into the stream
+        bool linkLastAddressToFirstField = false; // patched into the stream
     };
-    auto choice = [](std::vector<CcsiField*>& f, int i) { return static_cast<CcsiControlField*>(f[i]); };
-    auto address = [](std::vector<CcsiField*>& f, int i) { return static_cast<CcsiPiEntryField*>(f[i]); };
+    auto choice = [](std::vector<CcsiField*>& f, int i) {
+        return static_cast<CcsiControlField*>(f[i]);
+    };
+    auto address = [](std::vector<CcsiField*>& f, int i) {
+        return static_cast<CcsiPiEntryField*>(f[i]);
+    };
     Case cases[] = {
-        {"choices that end", [&](TemplateBuilder&, std::vector<CcsiField*>& f) {
+        {"choices that end",
+         [&](TemplateBuilder&, std::vector<CcsiField*>& f) {
              choice(f, 0)->nextChoice = choice(f, 1);
              choice(f, 1)->nextChoice = choice(f, 2);
-         }, ArchiveCause::BadIndex},
-        {"choices that loop without the start", [&](TemplateBuilder&, std::vector<CcsiField*>& f) {
+         },
+         ArchiveCause::BadIndex},
+        {"choices that loop without the start",
+         [&](TemplateBuilder&, std::vector<CcsiField*>& f) {
              choice(f, 0)->nextChoice = choice(f, 1);
              choice(f, 1)->nextChoice = choice(f, 2);
              choice(f, 2)->nextChoice = choice(f, 1);
-         }, ArchiveCause::BadIndex},
-        {"a choice linked to a check box", [&](TemplateBuilder&, std::vector<CcsiField*>& f) {
+         },
+         ArchiveCause::BadIndex},
+        {"a choice linked to a check box",
+         [&](TemplateBuilder&, std::vector<CcsiField*>& f) {
              choice(f, 0)->nextChoice = choice(f, 3);
-         }, ArchiveCause::BadClass},
+         },
+         ArchiveCause::BadClass},
         {"an address linked to a choice", [&](TemplateBuilder&, std::vector<CcsiField*>&) {},
          ArchiveCause::BadClass, true},
-        {"addresses that end", [&](TemplateBuilder&, std::vector<CcsiField*>& f) {
+        {"addresses that end",
+         [&](TemplateBuilder&, std::vector<CcsiField*>& f) {
              address(f, 4)->nextInGroup = address(f, 5);
-         }, ArchiveCause::BadIndex},
+         },
+         ArchiveCause::BadIndex},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,8 +183,7 @@ TEST(TemplateLinks, BrokenRingsAreLoadFailures)
     }
 }
 
-TEST(TemplateLinks, AddressGroups)
-{
+TEST(TemplateLinks, AddressGroups) {
     TemplateBuilder b;
     CcsiPiEntryField* name = b.addAddressField(nullptr, "NAME", 0x3001);
     CcsiPiEntryField* street = b.addAddressField(nullptr, "STRT", 0x3A29);
@@ -191,8 +199,7 @@ TEST(TemplateLinks, AddressGroups)
               nullptr);
 }
 
-TEST(TemplateLinks, NumbersThatNameNothingStayNull)
-{
+TEST(TemplateLinks, NumbersThatNameNothingStayNull) {
     TemplateBuilder b;
     CcsiParagraph* p = b.addParagraph(b.addSection(), nullptr);
     CcsiEntryFragment* e = b.addEntry(p, nullptr);
@@ -211,15 +218,14 @@ TEST(TemplateLinks, NumbersThatNameNothingStayNull)
     EXPECT_EQ(field->GetDefaultText(), nullptr);
 }
 
-TEST(TemplateLinks, AnEntryFieldMustShowAnEntryFragment)
-{
+TEST(TemplateLinks, AnEntryFieldMustShowAnEntryFragment) {
     TemplateBuilder b;
     CcsiParagraph* p = b.addParagraph(b.addSection(), nullptr);
     b.addEntry(p, nullptr);
     b.addEntryField(nullptr, "TEXT", FieldKind::Text, nullptr);
     auto file = writeTemplate(b.info());
     Bytes& fields = file->root().openStream("Fields Stream")->data();
-    putWord(fields, fields.size() - 10, 1);  // body number 1: the section
+    putWord(fields, fields.size() - 10, 1); // body number 1: the section
     EXPECT_EQ(loadFailure(file->root()).cause, ArchiveCause::BadClass);
 }
 

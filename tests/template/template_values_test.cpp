@@ -12,8 +12,7 @@
 namespace lawcrate::testing {
 namespace {
 
-TEST(Measurement, ConversionsAndEquality)
-{
+TEST(Measurement, ConversionsAndEquality) {
     struct Case {
         const char* name;
         CMeasurement m;
@@ -40,11 +39,12 @@ TEST(Measurement, ConversionsAndEquality)
     EXPECT_FALSE(picasOfPoints(10.0f) == picasOfPoints(11.0f));
     // Damaged values stay finite.
     EXPECT_EQ(CMeasurement::fromFloat(3e38f, CMeasurement::Inches).twips() % 20, 0);
-    EXPECT_EQ(CMeasurement::fromFloat(std::numeric_limits<float>::quiet_NaN(), CMeasurement::Inches).points(), 0);
+    EXPECT_EQ(CMeasurement::fromFloat(std::numeric_limits<float>::quiet_NaN(), CMeasurement::Inches)
+                  .points(),
+              0);
 }
 
-TEST(Measurement, VersionsOtherThanOneAreRefused)
-{
+TEST(Measurement, VersionsOtherThanOneAreRefused) {
     for (std::uint16_t version : {0, 2}) {
         Bytes data{std::uint8_t(version), 0, 0, 0, 18, 0, 0, 0};
         Archive ar(data, templateClasses());
@@ -58,8 +58,7 @@ TEST(Measurement, VersionsOtherThanOneAreRefused)
     }
 }
 
-TEST(Styles, TabsCheckTheirVersionAndSchema)
-{
+TEST(Styles, TabsCheckTheirVersionAndSchema) {
     TemplateBuilder b;
     CcsiParaStyle* style = b.addParaStyle();
     auto tab = std::make_unique<CTab>();
@@ -73,7 +72,7 @@ TEST(Styles, TabsCheckTheirVersionAndSchema)
     auto at = std::search(good.begin(), good.end(), name.begin(), name.end()) - good.begin();
     struct Case {
         const char* name;
-        std::size_t offset;  // of the word to change
+        std::size_t offset; // of the word to change
         std::uint16_t value;
     } cases[] = {
         {"class record with schema 0", std::size_t(at) - 4, 0},
@@ -90,8 +89,7 @@ TEST(Styles, TabsCheckTheirVersionAndSchema)
     }
 }
 
-TEST(Styles, EqualityAndClones)
-{
+TEST(Styles, EqualityAndClones) {
     TemplateBuilder b;
     CcsiParaStyle* a = b.addParaStyle(CcsiParaStyle::Right);
     auto tab = std::make_unique<CTab>();
@@ -112,8 +110,7 @@ TEST(Styles, EqualityAndClones)
     EXPECT_FALSE(c->IsEqual(*a));
 }
 
-TEST(Styles, FaceNamesAreCutAndPadded)
-{
+TEST(Styles, FaceNamesAreCutAndPadded) {
     TemplateBuilder b;
     CcsiCharStyle* s = b.addCharStyle(std::string(40, 'F'), 100);
     EXPECT_EQ(s->font.faceName.size(), 31u);
@@ -128,15 +125,15 @@ TEST(Styles, FaceNamesAreCutAndPadded)
     CcsiCharStyle plain;
     plain.Serialize(out);
     Bytes data(out.bytes().begin(), out.bytes().end() - 33);
-    for (std::uint8_t byte : std::initializer_list<std::uint8_t>{5, 'A', 'b', 0, 'x', 'y'}) data.push_back(byte);
+    for (std::uint8_t byte : std::initializer_list<std::uint8_t>{5, 'A', 'b', 0, 'x', 'y'})
+        data.push_back(byte);
     Archive in(data, templateClasses());
     CcsiCharStyle read;
     read.Serialize(in);
     EXPECT_EQ(read.font.faceName, "Ab");
 }
 
-TEST(QuestionTemplates, CodesAreNormalizedWhenStored)
-{
+TEST(QuestionTemplates, CodesAreNormalizedWhenStored) {
     TemplateBuilder b;
     b.addQuestionTemplate("Q", "?")->questionCode.setText("xy1Z");
     auto t = reload(b.info());
@@ -145,8 +142,7 @@ TEST(QuestionTemplates, CodesAreNormalizedWhenStored)
     EXPECT_EQ(fresh.text(), "AAAA");
 }
 
-TEST(QuestionTemplates, VersionZeroHasNoReservedStringsBAndC)
-{
+TEST(QuestionTemplates, VersionZeroHasNoReservedStringsBAndC) {
     // Version 0 as an older writer stored it.
     Archive out(templateClasses());
     out.writeCount(1);
@@ -155,18 +151,18 @@ TEST(QuestionTemplates, VersionZeroHasNoReservedStringsBAndC)
     out.writeWord(0);
     out.writeWord(12);
     out.writeRaw("CIVQTemplate", 12);
-    out.writeWord(0);       // version
+    out.writeWord(0); // version
     out.writeCount(1);
     out.writeString("hint");
-    out.writeDword(0x444C4F43);  // "COLD"
+    out.writeDword(0x444C4F43); // "COLD"
     out.writeString("Question?");
     out.writeString("reserved A");
     out.writeString("layout");
-    out.writeDword(5);        // expert topic
+    out.writeDword(5); // expert topic
     out.writeWord(1);
     out.writeWord(2);
     out.writeWord(3);
-    out.writeDword(0xFFFFFFFF);  // question-and-answer id -1, sign-extended
+    out.writeDword(0xFFFFFFFF); // question-and-answer id -1, sign-extended
 
     CcsiIVQTemplates map;
     Archive in(out.bytes(), templateClasses());
@@ -193,8 +189,7 @@ TEST(QuestionTemplates, VersionZeroHasNoReservedStringsBAndC)
     EXPECT_TRUE(reread.FindQuestionTemplate("Old")->IsEqual(*q));
 }
 
-TEST(MapsWithRepeatedKeys, TheLaterEntryWins)
-{
+TEST(MapsWithRepeatedKeys, TheLaterEntryWins) {
     CStringList first, second;
     first.entries = {"first"};
     second.entries = {"second", "list"};
@@ -225,8 +220,7 @@ TEST(MapsWithRepeatedKeys, TheLaterEntryWins)
     EXPECT_EQ(map.FindQuestionTemplate("Same")->questionText, "two");
 }
 
-TEST(MapsWithRepeatedKeys, OneObjectUnderTwoKeysIsRefused)
-{
+TEST(MapsWithRepeatedKeys, OneObjectUnderTwoKeysIsRefused) {
     // Under the same key the first list is replaced, and so destroyed, before
     // the back-reference to it is read.
     for (std::uint16_t secondKey : {2, 1}) {
@@ -237,7 +231,7 @@ TEST(MapsWithRepeatedKeys, OneObjectUnderTwoKeysIsRefused)
         out.writeWord(1);
         out.WriteObject(&list);
         out.writeWord(secondKey);
-        out.WriteObject(&list);  // a back-reference
+        out.WriteObject(&list); // a back-reference
         CcsiPickLists lists;
         Archive in(out.bytes(), templateClasses());
         try {
@@ -260,8 +254,7 @@ TEST(MapsWithRepeatedKeys, OneObjectUnderTwoKeysIsRefused)
     }
 }
 
-TEST(ExternalMethods, StoredForm)
-{
+TEST(ExternalMethods, StoredForm) {
     CExternalMethod m;
     m.methodNumber = 3;
     m.methodName = "PaymentAmnt";
@@ -270,7 +263,8 @@ TEST(ExternalMethods, StoredForm)
     m.Serialize(out);
     Bytes expected{0, 0, 3, 0, 0, 0, 11};
     expected.insert(expected.end(), m.methodName.begin(), m.methodName.end());
-    for (std::uint8_t byte : std::initializer_list<std::uint8_t>{0, 0, 1, 0, 'A', 'M', 'N', 'T'}) expected.push_back(byte);
+    for (std::uint8_t byte : std::initializer_list<std::uint8_t>{0, 0, 1, 0, 'A', 'M', 'N', 'T'})
+        expected.push_back(byte);
     EXPECT_EQ(out.bytes(), expected);
 }
 
