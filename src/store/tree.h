@@ -96,6 +96,29 @@ class CStorageItem : public CTleaf {
     std::int32_t refCount_ = 1;
 };
 
+// A counted reference to a storage item: the item counts this reference for
+// as long as it is held, and goes when its last reference does.
+template <class Item> class CountedRef {
+  public:
+    // Takes over an item whose count already includes this reference.
+    explicit CountedRef(Item* adopted = nullptr) : item_(adopted) {}
+    ~CountedRef() {
+        if (item_) item_->Release();
+    }
+    CountedRef(const CountedRef&) = delete;
+    CountedRef& operator=(const CountedRef&) = delete;
+
+    Item* get() const { return item_; }
+    void reset(Item* item) {
+        if (item) item->AddRef();
+        if (item_) item_->Release();
+        item_ = item;
+    }
+
+  private:
+    Item* item_;
+};
+
 class CTstorage : public CTnode {
     LAWCRATE_PERSISTENT(CTstorage)
 };

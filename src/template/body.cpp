@@ -13,19 +13,6 @@ LAWCRATE_DEFINE_PERSISTENT(CcsiTabFragment, CcsiFragment, 0)
 LAWCRATE_DEFINE_PERSISTENT(CcsiEntryFragment, CcsiFragment, 0)
 LAWCRATE_DEFINE_PERSISTENT(CcsiOleFragment, CcsiFragment, 0)
 
-namespace {
-// Reads a style number and swaps the object's current style for the pooled
-// one it names (or none).
-template <class Style>
-Style* loadStyleReference(Archive& ar, const std::unique_ptr<IndexMap>& map, Style* current) {
-    std::uint16_t number = ar.readWord();
-    auto* pooled = dynamic_cast<Style*>(lookUp(map, number));
-    if (pooled) pooled->AddRef();
-    if (current) current->Release();
-    return pooled;
-}
-} // namespace
-
 CcsiScreens::CcsiScreens() {
     setChildClass(&CcsiSection::classInfo);
 }
@@ -58,54 +45,30 @@ std::size_t CcsiSection::InstanceCount() const {
     return static_cast<const CcsiFragment*>(paragraph->FirstChild())->starts.size();
 }
 
-CcsiParagraph::CcsiParagraph() : style_(new CcsiParaStyle) {
+CcsiParagraph::CcsiParagraph() {
     setChildClass(&CcsiFragment::classInfo);
 }
 
-CcsiParagraph::~CcsiParagraph() {
-    if (style_) style_->Release();
-}
-
-void CcsiParagraph::SetStyle(CcsiParaStyle* style) {
-    if (style) style->AddRef();
-    if (style_) style_->Release();
-    style_ = style;
-}
-
 void CcsiParagraph::Serialize(Archive& ar) {
-    TemplateIndexMaps* maps = indexMapsOf(ar);
-    static const std::unique_ptr<IndexMap> none;
-    const auto& map = maps ? maps->paraStyles : none;
+    const auto& map = indexMapOf(ar, &TemplateIndexMaps::paraStyles);
     if (ar.IsLoading())
-        style_ = loadStyleReference(ar, map, style_);
+        style_.reset(dynamic_cast<CcsiParaStyle*>(lookUp(map, ar.readWord())));
     else
-        ar.writeWord(numberOf(map, style_));
+        ar.writeWord(numberOf(map, style_.get()));
     serializeNode(ar);
 }
 
 CcsiFragment::CcsiFragment() : CcsiFragment(Plain) {}
 
-CcsiFragment::CcsiFragment(Kind kind) : kind_(kind), style_(new CcsiCharStyle) {}
-
-CcsiFragment::~CcsiFragment() {
-    if (style_) style_->Release();
-}
-
-void CcsiFragment::SetStyle(CcsiCharStyle* style) {
-    if (style) style->AddRef();
-    if (style_) style_->Release();
-    style_ = style;
-}
+CcsiFragment::CcsiFragment(Kind kind) : kind_(kind) {}
 
 void CcsiFragment::Serialize(Archive& ar) {
     CTleaf::Serialize(ar);
-    TemplateIndexMaps* maps = indexMapsOf(ar);
-    static const std::unique_ptr<IndexMap> none;
-    const auto& map = maps ? maps->charStyles : none;
+    const auto& map = indexMapOf(ar, &TemplateIndexMaps::charStyles);
     if (ar.IsLoading())
-        style_ = loadStyleReference(ar, map, style_);
+        style_.reset(dynamic_cast<CcsiCharStyle*>(lookUp(map, ar.readWord())));
     else
-        ar.writeWord(numberOf(map, style_));
+        ar.writeWord(numberOf(map, style_.get()));
 }
 
 void CcsiTextFragment::Serialize(Archive& ar) {

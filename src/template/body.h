@@ -40,16 +40,15 @@ class CcsiParagraph : public CTnode {
     LAWCRATE_PERSISTENT(CcsiParagraph)
   public:
     CcsiParagraph();
-    ~CcsiParagraph() override;
     void Serialize(Archive& ar) override;
 
     // The pooled style, or the private default until one is set; null when
     // a stored number named no style.
-    CcsiParaStyle* GetStyle() const { return style_; }
-    void SetStyle(CcsiParaStyle* style);
+    CcsiParaStyle* GetStyle() const { return style_.get(); }
+    void SetStyle(CcsiParaStyle* style) { style_.reset(style); }
 
   private:
-    CcsiParaStyle* style_;
+    CountedRef<CcsiParaStyle> style_{new CcsiParaStyle};
 };
 
 class CcsiFragment : public CTleaf {
@@ -58,12 +57,11 @@ class CcsiFragment : public CTleaf {
     enum Kind : std::uint32_t { Plain = 0, Text = 1, Tab = 2, Object = 3, FieldValue = 4 };
 
     CcsiFragment();
-    ~CcsiFragment() override;
     void Serialize(Archive& ar) override;
 
     Kind kind() const { return kind_; }
-    CcsiCharStyle* GetStyle() const { return style_; }
-    void SetStyle(CcsiCharStyle* style);
+    CcsiCharStyle* GetStyle() const { return style_.get(); }
+    void SetStyle(CcsiCharStyle* style) { style_.reset(style); }
 
     // The control field whose answer decides whether the fragment appears;
     // set while the fields load.
@@ -79,7 +77,7 @@ class CcsiFragment : public CTleaf {
 
   private:
     Kind kind_;
-    CcsiCharStyle* style_;
+    CountedRef<CcsiCharStyle> style_{new CcsiCharStyle};
 };
 
 class CcsiTextFragment : public CcsiFragment {

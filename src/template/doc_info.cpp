@@ -15,6 +15,13 @@ TemplateIndexMaps* indexMapsOf(const Archive& ar) {
     return info ? &info->indexMaps : nullptr;
 }
 
+const std::unique_ptr<IndexMap>& indexMapOf(const Archive& ar,
+                                            std::unique_ptr<IndexMap> TemplateIndexMaps::*map) {
+    static const std::unique_ptr<IndexMap> none;
+    TemplateIndexMaps* maps = indexMapsOf(ar);
+    return maps ? maps->*map : none;
+}
+
 CTleaf* lookUp(const std::unique_ptr<IndexMap>& map, std::uint32_t number) {
     return map ? map->objectAt(number) : nullptr;
 }

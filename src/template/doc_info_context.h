@@ -39,6 +39,10 @@ class CcsiDocInfo;
 CcsiDocInfo* docInfoOf(const Archive& ar);
 TemplateIndexMaps* indexMapsOf(const Archive& ar);
 
+// One of the archive's maps; an empty slot outside a template stream.
+const std::unique_ptr<IndexMap>& indexMapOf(const Archive& ar,
+                                            std::unique_ptr<IndexMap> TemplateIndexMaps::*map);
+
 // The object a stored number names, or null when there is no map or the
 // number names nothing.
 CTleaf* lookUp(const std::unique_ptr<IndexMap>& map, std::uint32_t number);

@@ -32,17 +32,6 @@ bool isControlKind(std::uint16_t kind) {
 }
 
 namespace {
-const std::unique_ptr<IndexMap>& noMap() {
-    static const std::unique_ptr<IndexMap> none;
-    return none;
-}
-
-const std::unique_ptr<IndexMap>& mapOf(Archive& ar,
-                                       std::unique_ptr<IndexMap> TemplateIndexMaps::*m) {
-    TemplateIndexMaps* maps = indexMapsOf(ar);
-    return maps ? maps->*m : noMap();
-}
-
 [[noreturn]] void badLink(const std::string& what) {
     throw ArchiveError(ArchiveCause::BadClass, what);
 }
@@ -136,35 +125,20 @@ CcsiField* CcsiField::EnclosingRepeatGroup() const {
     return nullptr;
 }
 
-CcsiEntryField::CcsiEntryField() : defaultText_(new CcsiString) {}
-
-CcsiEntryField::~CcsiEntryField() {
-    if (defaultText_) defaultText_->Release();
-}
-
-void CcsiEntryField::SetDefaultText(CcsiString* text) {
-    if (text) text->AddRef();
-    if (defaultText_) defaultText_->Release();
-    defaultText_ = text;
-}
-
 void CcsiEntryField::Serialize(Archive& ar) {
     CcsiField::Serialize(ar);
-    const auto& bodyMap = mapOf(ar, &TemplateIndexMaps::body);
-    const auto& stringMap = mapOf(ar, &TemplateIndexMaps::strings);
+    const auto& bodyMap = indexMapOf(ar, &TemplateIndexMaps::body);
+    const auto& stringMap = indexMapOf(ar, &TemplateIndexMaps::strings);
     if (ar.IsLoading()) {
         CTleaf* shown = lookUp(bodyMap, ar.readWord());
         shownFragment = dynamic_cast<CcsiEntryFragment*>(shown);
         if (shown && !shownFragment) badLink("an entry field shows a body part that is no entry");
         if (shownFragment) shownFragment->shownField = this;
 
-        auto* pooled = dynamic_cast<CcsiString*>(lookUp(stringMap, ar.readWord()));
-        if (pooled) pooled->AddRef();
-        if (defaultText_) defaultText_->Release();
-        defaultText_ = pooled;
+        defaultText_.reset(dynamic_cast<CcsiString*>(lookUp(stringMap, ar.readWord())));
     } else {
         ar.writeWord(numberOf(bodyMap, shownFragment));
-        ar.writeWord(numberOf(stringMap, defaultText_));
+        ar.writeWord(numberOf(stringMap, defaultText_.get()));
     }
     serializeWord(ar, width);
     serializeWord(ar, decimalsOrList);
@@ -176,14 +150,14 @@ void CcsiPiEntryField::Serialize(Archive& ar) {
     if (ar.IsLoading())
         storedNext_ = ar.readWord();
     else
-        ar.writeWord(numberOf(mapOf(ar, &TemplateIndexMaps::fields), nextInGroup));
+        ar.writeWord(numberOf(indexMapOf(ar, &TemplateIndexMaps::fields), nextInGroup));
     serializeWord(ar, addressProperty);
 }
 
 void CcsiControlField::Serialize(Archive& ar) {
     CcsiField::Serialize(ar);
     serializeWord(ar, defaultWord);
-    const auto& bodyMap = mapOf(ar, &TemplateIndexMaps::body);
+    const auto& bodyMap = indexMapOf(ar, &TemplateIndexMaps::body);
     if (ar.IsLoading()) {
         firstGoverned = lookUp(bodyMap, ar.readWord());
         lastGoverned = lookUp(bodyMap, ar.readWord());
@@ -194,7 +168,7 @@ void CcsiControlField::Serialize(Archive& ar) {
         ar.writeWord(numberOf(bodyMap, firstGoverned));
         ar.writeWord(numberOf(bodyMap, lastGoverned));
         if (kind == static_cast<std::uint16_t>(FieldKind::Choice))
-            ar.writeWord(numberOf(mapOf(ar, &TemplateIndexMaps::fields), nextChoice));
+            ar.writeWord(numberOf(indexMapOf(ar, &TemplateIndexMaps::fields), nextChoice));
         else
             ar.writeWord(storedNextChoice);
     }

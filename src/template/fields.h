@@ -86,13 +86,11 @@ class CcsiField : public CTnode {
 class CcsiEntryField : public CcsiField {
     LAWCRATE_PERSISTENT(CcsiEntryField)
   public:
-    CcsiEntryField();
-    ~CcsiEntryField() override;
     void Serialize(Archive& ar) override;
 
     // The pooled default text, the private empty one until set, or null.
-    CcsiString* GetDefaultText() const { return defaultText_; }
-    void SetDefaultText(CcsiString* text);
+    CcsiString* GetDefaultText() const { return defaultText_.get(); }
+    void SetDefaultText(CcsiString* text) { defaultText_.reset(text); }
 
     CcsiEntryFragment* shownFragment = nullptr;
     std::uint16_t width = 0;
@@ -100,7 +98,7 @@ class CcsiEntryField : public CcsiField {
     std::uint16_t reservedEntryValue = 0;
 
   private:
-    CcsiString* defaultText_;
+    CountedRef<CcsiString> defaultText_{new CcsiString};
 };
 
 class CcsiPiEntryField : public CcsiEntryField {
