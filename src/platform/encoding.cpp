@@ -24,6 +24,10 @@ char32_t cp1252ToCodePoint(unsigned char byte) {
     return byte;
 }
 
+bool isUndefinedByte(char32_t cp) {
+    return cp >= 0x80 && cp <= 0x9F && kHighControls[cp - 0x80] == kUndefined;
+}
+
 char codePointToCp1252(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
@@ -53,6 +57,18 @@ std::string utf8ToCp1252(std::string_view text) {
     return out;
 }
 
+std::string cp1252ToUtf16le(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const char32_t unit = isUndefinedByte(byte) ? byte : cp1252ToCodePoint(byte);
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>(unit >> 8);
+    }
+    return out;
+}
+
 std::string utf16leToCp1252(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() / 2);
@@ -68,7 +84,11 @@ std::string utf16leToCp1252(std::string_view bytes) {
             out += '?';
             continue;
         }
-        out += (unit >= 0xD800 && unit <= 0xDFFF) ? '?' : codePointToCp1252(unit);
+        // The undefined bytes come back from the control characters they left as.
+        if (isUndefinedByte(unit))
+            out += static_cast<char>(unit);
+        else
+            out += (unit >= 0xD800 && unit <= 0xDFFF) ? '?' : codePointToCp1252(unit);
     }
     return out;
 }

@@ -18,4 +18,9 @@ std::string utf8ToCp1252(std::string_view text);
 // replacement. An odd trailing byte is ignored.
 std::string utf16leToCp1252(std::string_view bytes);
 
+// Windows-1252 to UTF-16LE (as raw bytes, two per unit). The five undefined
+// bytes travel as the control characters of the same value, so that text
+// comes back unchanged through utf16leToCp1252.
+std::string cp1252ToUtf16le(std::string_view text);
+
 } // namespace lawcrate

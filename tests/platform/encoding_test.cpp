@@ -92,5 +92,15 @@ TEST(Encoding, Utf16leToCp1252) {
         EXPECT_EQ(utf16leToCp1252(c.in), c.out) << c.what;
 }
 
+TEST(Encoding, Cp1252ThroughUtf16ComesBackUnchanged) {
+    EXPECT_EQ(cp1252ToUtf16le("a\x80\xE9"), s("a\0\xAC\x20\xE9\0", 6));
+    // Every byte, the five undefined ones included, survives the round trip.
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const std::string utf16 = cp1252ToUtf16le(all);
+    EXPECT_EQ(utf16.size(), 512u);
+    EXPECT_EQ(utf16leToCp1252(utf16), all);
+}
+
 } // namespace
 } // namespace lawcrate

@@ -1,0 +1,51 @@
+#include "engine/document_answers.h"
+
+#include "template/fields.h"
+
+namespace lawcrate {
+
+std::optional<AnswerValue> DocumentAnswers::GetAnswer(std::uint32_t token, std::uint16_t instance) {
+    AnswerValue value;
+    if (store_.Get(token, instance, value) != kStoreOk) return std::nullopt;
+    return value;
+}
+
+int DocumentAnswers::StoreAnswer(const AnswerValue& value, std::uint32_t token,
+                                 std::uint16_t instance) {
+    return store_.Put(value, token, instance);
+}
+
+bool DocumentAnswers::SetAnswer(const AnswerValue& value, const CcsiField& field,
+                                std::uint16_t instance, bool updateDisplay) {
+    if (StoreAnswer(value, field.token(), instance) != kStoreOk) return false;
+    if (updateDisplay && onAnswerChanged) onAnswerChanged(field, instance);
+    auto* choice = dynamic_cast<const CcsiControlField*>(&field);
+    if (!choice || choice->kind != static_cast<std::uint16_t>(FieldKind::Choice)) return true;
+    // Loading made sure the ring closes; the bound only guards a ring built
+    // in code.
+    std::size_t steps = 0;
+    for (const CcsiControlField* other = choice->nextChoice;
+         other && other != choice && steps <= 0xFFFF; other = other->nextChoice, ++steps) {
+        if (StoreAnswer(AnswerValue::word(0), other->token(), instance) != kStoreOk) return false;
+        if (updateDisplay && onAnswerChanged) onAnswerChanged(*other, instance);
+    }
+    return true;
+}
+
+int DocumentAnswers::DeleteAnswer(std::uint32_t token, std::uint16_t instance) {
+    return store_.Delete(token, instance);
+}
+
+bool DocumentAnswers::AnyGroupOff(const CcsiField& field, std::uint16_t instance) {
+    for (const CcsiField* group = field.ParentField(); group; group = group->ParentField()) {
+        std::optional<AnswerValue> answer = GetAnswer(group->token(), instance);
+        if (!answer || answer->asWord() == 0) return true;
+    }
+    return false;
+}
+
+const CcsiField* DocumentAnswers::FindRepeatGroup(const CcsiField& field) {
+    return field.EnclosingRepeatGroup();
+}
+
+} // namespace lawcrate
