@@ -21,8 +21,7 @@ std::string_view trim(std::string_view s) {
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
@@ -30,20 +29,17 @@ std::string lower(std::string_view s) {
 
 IniFile IniFile::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
+    if (!in) return {};
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    if (in.bad())
-        return {};
+    if (in.bad()) return {};
     return parse(bytes.str());
 }
 
 IniFile IniFile::parse(std::string_view text) {
     // Editors on other systems like to start a file with a UTF-8 byte order mark.
     constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (text.substr(0, bom.size()) == bom)
-        text.remove_prefix(bom.size());
+    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
 
     IniFile ini;
     std::map<std::string, std::string>* section = nullptr;
@@ -52,8 +48,7 @@ IniFile IniFile::parse(std::string_view text) {
         std::string_view line = trim(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
 
-        if (line.empty() || line.front() == ';' || line.front() == '#')
-            continue;
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             line.remove_prefix(1);
             line = trim(line.substr(0, line.find(']')));
@@ -61,25 +56,21 @@ IniFile IniFile::parse(std::string_view text) {
             continue;
         }
         const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos || !section)
-            continue;
+        if (eq == std::string_view::npos || !section) continue;
         const std::string_view key = trim(line.substr(0, eq));
         std::string_view value = trim(line.substr(eq + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        if (!key.empty())
-            section->emplace(lower(key), std::string(value));
+        if (!key.empty()) section->emplace(lower(key), std::string(value));
     }
     return ini;
 }
 
 std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const {
     const auto s = sections_.find(lower(section));
-    if (s == sections_.end())
-        return std::nullopt;
+    if (s == sections_.end()) return std::nullopt;
     const auto k = s->second.find(lower(key));
-    if (k == s->second.end())
-        return std::nullopt;
+    if (k == s->second.end()) return std::nullopt;
     return k->second;
 }
 

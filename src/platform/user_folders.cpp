@@ -15,8 +15,7 @@ std::string environment(const char* name) {
 
 std::string homeFolder() {
     std::string home = environment("HOME");
-    if (!home.empty())
-        return home;
+    if (!home.empty()) return home;
     // A login shell always sets HOME, but services and sudo may not.
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
@@ -39,8 +38,7 @@ std::string withoutTrailingSlash(std::string path) {
 
 std::string userFolder() {
     const std::string own = environment("LAWCRATE_HOME");
-    if (!own.empty())
-        return withoutTrailingSlash(own);
+    if (!own.empty()) return withoutTrailingSlash(own);
     std::string config = environment("XDG_CONFIG_HOME");
     if (config.empty() || config.front() != '/')
         config = withoutTrailingSlash(homeFolder()) + "/.config";
