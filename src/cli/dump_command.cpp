@@ -2,26 +2,34 @@
 
 #include "cli/template_description.h"
 #include "cli/terminal_notifier.h"
+#include "engine/logic_assembler.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
 
+namespace {
+constexpr const char* kUsage = "usage: lawcrate-cli dump FILE.CSI [--json] [--code]\n";
+} // namespace
+
 int runDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string path;
     bool asJson = false;
+    bool withCode = false;
     for (const auto& a : args) {
         if (a == "--json")
             asJson = true;
+        else if (a == "--code")
+            withCode = true;
         else if (path.empty() && !a.starts_with("--"))
             path = a;
         else {
-            err << "usage: lawcrate-cli dump FILE.CSI [--json]\n";
+            err << kUsage;
             return 2;
         }
     }
     if (path.empty()) {
-        err << "usage: lawcrate-cli dump FILE.CSI [--json]\n";
+        err << kUsage;
         return 2;
     }
 
@@ -41,10 +49,16 @@ int runDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!t) return 1;
 
     nlohmann::json description = describeTemplate(*t);
-    if (asJson)
+    // The disassembly escapes every byte outside printable ASCII, so it goes
+    // to the terminal and into JSON as it is.
+    const std::string code = withCode ? DisassembleRuleBase(*t) : "";
+    if (asJson) {
+        if (withCode) description["code"] = code;
         out << description.dump(2) << "\n";
-    else
+    } else {
         out << describeTemplateAsText(description);
+        if (withCode) out << "\nCode\n" << code;
+    }
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// `lawcrate-cli dump FILE.CSI [--json]`: describes a template, or says why it
-// does not load.
+// `lawcrate-cli dump FILE.CSI [--json] [--code]`: describes a template, with
+// the disassembly of its rule base on request, or says why it does not load.
 
 #include <ostream>
 #include <string>

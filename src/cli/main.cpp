@@ -9,7 +9,7 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: lawcrate-cli dump FILE.CSI [--json]\n";
+    std::cerr << "usage: lawcrate-cli dump FILE.CSI [--json] [--code]\n";
     return 2;
 }
 

@@ -11,6 +11,19 @@ void RuleBase::set(std::vector<std::uint8_t> image, std::uint16_t nodes, std::ui
     ruleCount_ = rules;
     screenCount_ = screens;
     currentScreen = rules;
+    screenHistory.clear();
+}
+
+void RuleBase::setNodeState(std::uint16_t node, NodeState state) {
+    std::size_t at = kNodeRecordSize * node;
+    if (at + 1 >= image_.size()) return;
+    image_[at] = static_cast<std::uint8_t>(state);
+    image_[at + 1] = 0;
+}
+
+LogicEntry RuleBase::entry(std::uint32_t index) const {
+    std::size_t at = entryTableOffset() + kEntryRecordSize * index;
+    return {word(at + 2), word(at + 4), word(at + 6), word(at + 8), word(at + 10)};
 }
 
 void RuleBase::Serialize(Archive& ar) {

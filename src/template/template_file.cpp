@@ -1,6 +1,7 @@
 #include "template/template_file.h"
 
 #include "store/archive.h"
+#include "template/rule_base_check.h"
 #include "template/template_classes.h"
 
 namespace lawcrate {
@@ -90,7 +91,12 @@ std::unique_ptr<Template> LoadTemplate(const CompoundStorage& root) {
     forEachStream(*info, [&](const char* name, CcsiDocInfo* context, auto serialize) {
         loadStream(root, name, context, serialize);
     });
-    return std::make_unique<Template>(std::move(info));
+    auto t = std::make_unique<Template>(std::move(info));
+    // The machine follows the image's offsets and indexes as they stand, so
+    // an image that points outside itself is refused like a damaged stream.
+    if (auto why = CheckRuleBase(*t))
+        throw TemplateLoadError(stream_names::kLogic, ArchiveCause::BadIndex, *why);
+    return t;
 }
 
 std::unique_ptr<Template> LoadTemplate(const std::string& path, Notifier& notifier) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli/dump_command.h"
+#include "engine/logic_assembler.h"
 #include "platform/compound_file.h"
 #include "support/template_builder.h"
 #include "template/template_file.h"
@@ -41,7 +42,7 @@ TEST(DumpCommand, DescribesEveryPartOfATemplate) {
          {"title: Promissory Note", "section 2 (repeatable)", "governed by INTR", "shows BNAM",
           "6 PMON CcsiControlField kind 10", "next choice PYEA", "\"Borrower\" code BORR",
           "1 PaymentAmnt(\"Note\", AMNT, INTR)", "7: \"Alabama\" \"Alaska\" \"Arizona\"",
-          "Rule base: 52 bytes, 3 nodes, 1 rules, 1 screens"})
+          "Rule base: 86 bytes, 3 nodes, 1 rules, 1 screens"})
         EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
 
     DumpRun json = dump({path, "--json"});
@@ -52,6 +53,32 @@ TEST(DumpCommand, DescribesEveryPartOfATemplate) {
     EXPECT_EQ(d["fields"][1]["default"], "1000");
     EXPECT_EQ(d["document"]["margins"]["left"]["twips"], 1440);
     EXPECT_EQ(d["pickLists"].size(), 2u);
+    EXPECT_FALSE(d.contains("code"));
+    EXPECT_EQ(text.out.find("Code\n"), std::string::npos);
+}
+
+// --code adds the rule base's disassembly, complete enough to assemble back
+// into the template's image.
+TEST(DumpCommand, CodeShowsTheRuleBase) {
+    std::string path = writeExample("code.CSI", false);
+    DumpRun text = dump({path, "--code"});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    for (const char* expected :
+         {"screens\n\nCode\nnodes 3 rules 1 screens 1\nnode 0 state 0 dependents 0\n",
+          "rule 0 inputs 0 outputs 1\n  0000  PUSHS \"monthly\"\n  0009  PUSHF 3 STAT\n",
+          "screen 1 inputs 1 outputs 2\n", "  0016  PAGE\n  0017  END\n"})
+        EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
+
+    DumpRun json = dump({"--code", path, "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    auto d = nlohmann::json::parse(json.out);
+    ASSERT_TRUE(d["code"].is_string());
+    EXPECT_NE(text.out.find(d["code"].get<std::string>()), std::string::npos);
+
+    Template t(testing::buildEveryClassTemplate());
+    AssembleResult back = AssembleRuleBase(d["code"].get<std::string>(), t);
+    ASSERT_TRUE(back.ok()) << back.line << ": " << back.error;
+    EXPECT_EQ(back.ruleBase.image, t.info().ruleBase.image());
 }
 
 TEST(DumpCommand, FailuresSayWhyAndExitNonZero) {
@@ -65,6 +92,7 @@ TEST(DumpCommand, FailuresSayWhyAndExitNonZero) {
         {{::testing::TempDir() + "absent.CSI"}, 1, "Could not read CSI file."},
         {{}, 2, "usage"},
         {{damaged, "--bogus"}, 2, "usage"},
+        {{"--code"}, 2, "usage: lawcrate-cli dump FILE.CSI [--json] [--code]"},
     };
     for (const auto& c : cases) {
         DumpRun r = dump(c.args);

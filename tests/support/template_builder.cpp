@@ -242,9 +242,49 @@ std::unique_ptr<CcsiDocInfo> buildEveryClassTemplate() {
     b.addPickList(7, {"Alabama", "Alaska", "Arizona"});
     b.addPickList(9, {});
 
-    std::vector<std::uint8_t> image(6 * 3 + 12 * 2 + 10, 0);
-    for (std::size_t i = 0; i < image.size(); ++i)
-        image[i] = static_cast<std::uint8_t>(i * 7);
+    // Rule 0 sets STAT (node 1); screen 1 reads it and asks for BNAM (node 2).
+    // Laid out as the assembler lays out an image: node table, entry table,
+    // dependent lists, then each entry's inputs, outputs and program.
+    state->nodeIndex = 1;
+    name->nodeIndex = 2;
+    std::vector<std::uint8_t> image(6 * 3 + 12 * 2, 0);
+    auto put = [&](std::size_t at, std::uint16_t w) {
+        image[at] = w & 0xFF;
+        image[at + 1] = w >> 8;
+    };
+    auto append = [&](std::initializer_list<std::uint16_t> words) {
+        auto at = static_cast<std::uint16_t>(image.size());
+        for (std::uint16_t w : words) {
+            image.push_back(w & 0xFF);
+            image.push_back(w >> 8);
+        }
+        return at;
+    };
+    auto code = [&](std::initializer_list<std::uint8_t> bytes, const std::string& text) {
+        auto at = static_cast<std::uint16_t>(image.size());
+        image.push_back(3); // PUSHS
+        image.insert(image.end(), text.begin(), text.end());
+        image.push_back(0);
+        image.insert(image.end(), bytes);
+        return at;
+    };
+    const std::uint16_t dependents[3][2] = {{1, 0}, {1, 1}, {0, 0}};
+    for (std::uint16_t node = 0; node < 3; ++node) {
+        put(6 * node + 2, dependents[node][0]);
+        put(6 * node + 4,
+            dependents[node][0] ? append({dependents[node][1]}) : std::uint16_t(image.size()));
+    }
+    auto entry = [&](std::size_t index, std::uint16_t input, std::uint16_t output,
+                     std::initializer_list<std::uint8_t> bytes, const std::string& text) {
+        std::size_t at = 18 + 12 * index;
+        put(at + 4, 1);
+        put(at + 6, append({input}));
+        put(at + 8, 1);
+        put(at + 10, append({output}));
+        put(at + 2, code(bytes, text));
+    };
+    entry(0, 0, 1, {4, 3, 0, 58, 6}, "monthly");           // PUSHF STAT, SET, END
+    entry(1, 1, 2, {4, 0, 0, 1, 1, 0, 51, 6}, "Borrower"); // PUSHF BNAM, PUSHW 1, PAGE, END
     info.ruleBase.set(std::move(image), 3, 1, 1);
     return b.release();
 }
