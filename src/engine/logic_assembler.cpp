@@ -323,7 +323,7 @@ class Assembler {
     std::vector<std::uint16_t> list(const char* stop, std::uint32_t limit, const char* what) {
         std::vector<std::uint16_t> items;
         while (!atEnd() && !(stop && !words_[at_].quoted && lower(words_[at_].text) == stop)) {
-            std::uint16_t item = word(what);
+            std::uint16_t item = word("a number");
             if (item >= limit)
                 fail(std::string(what) + " " + std::to_string(item) + " does not exist");
             items.push_back(item);

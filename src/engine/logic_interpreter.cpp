@@ -11,6 +11,7 @@
 #include "engine/external_methods.h"
 #include "engine/logic_machine.h"
 #include "engine/number_words.h"
+#include "template/logic_decoder.h"
 #include "template/logic_opcodes.h"
 #include "template/template_file.h"
 
@@ -633,14 +634,11 @@ void Interpreter::binary(std::uint8_t opcode) {
     if (unresolvable_) throw Failed{};
     Tag tagX = typeA_;
 
-    if (opcode == static_cast<std::uint8_t>(Opcode::MUL) && fieldA_ && fieldB_) {
-        const CcsiField* left = field(fieldA_);
-        const CcsiField* right = field(fieldB_);
-        if (left && right && isNumberKind(left->kind) && isNumberKind(right->kind) &&
-            left->repeating && right->repeating) {
-            elementWiseMul(*left, *right);
-            return;
-        }
+    // The same test the loader's check and the disassembler make.
+    if (opcode == static_cast<std::uint8_t>(Opcode::MUL) &&
+        AreElementWiseFactors(m_.template_, fieldA_, fieldB_)) {
+        elementWiseMul(*field(fieldA_), *field(fieldB_));
+        return;
     }
 
     // The operation's type.

@@ -52,6 +52,9 @@ bool DecodeInstruction(const std::vector<std::uint8_t>& image, std::size_t offse
 
 bool AreElementWiseFactors(const Template& t, std::uint16_t left, std::uint16_t right) {
     auto isFactor = [&](std::uint16_t number) {
+        // The machine keeps 0 as the field number of a value that was no
+        // reference, so field 0 never reaches it as a factor.
+        if (number == 0) return false;
         const CcsiField* f = t.FindFieldByNumber(number);
         return f && f->repeating != 0 &&
                (f->kind == std::uint16_t(FieldKind::Number) ||

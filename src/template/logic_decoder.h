@@ -1,8 +1,7 @@
 #pragma once
 // Reads the instructions of a logic program without running it: for the
-// loader's soundness check, the disassembler and the assembler. The machine
-// decodes the same way, so that all of them agree on where an instruction
-// ends.
+// loader's soundness check, the disassembler and the assembler, which must
+// agree with each other and with the machine on where an instruction ends.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,12 +33,14 @@ bool DecodeInstruction(const std::vector<std::uint8_t>& image, std::size_t offse
 
 // True when the fields left and right are factors of the element-wise MUL:
 // both exist, both are number fields (kind 2 or 3) and both are repeating.
+// Field 0 never is: the machine's "no reference" field number.
 bool AreElementWiseFactors(const Template& t, std::uint16_t left, std::uint16_t right);
 
 // Whether a MUL that follows the instructions twoBefore and oneBefore, in
 // that order, is the element-wise form: both push a field (PUSHF) and the
-// fields are element-wise factors. A program reaches such a MUL with exactly
-// those two references on the stack, which is what the machine tests.
+// fields are element-wise factors. Run straight through, a program reaches
+// such a MUL with exactly those two references on the stack, which is what
+// the machine tests.
 bool IsElementWiseMul(const Template& t, const LogicInstruction* twoBefore,
                       const LogicInstruction* oneBefore);
 

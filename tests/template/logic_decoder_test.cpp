@@ -51,7 +51,10 @@ TEST(LogicDecoder, InstructionsAndTheirOperands) {
 // A program ends at the first END where an instruction begins; an END byte
 // inside operands does not end it, nor does one inside an element-wise MUL.
 TEST(LogicDecoder, ProgramsEndAtTheirFirstEnd) {
+    // ZERO 0 (flagged repeating though it stands in no group), GRUP 1 with
+    // PRIC 2 and RATE 3, ONCE 4.
     TemplateBuilder b;
+    b.addEntryField(nullptr, "ZERO", FieldKind::Number)->repeating = 1;
     CcsiControlField* group = b.addControlField(nullptr, "GRUP", FieldKind::RepeatGroup);
     b.addEntryField(group, "PRIC", FieldKind::Number)->repeating = 1;
     b.addEntryField(group, "RATE", FieldKind::Percentage)->repeating = 1;
@@ -65,11 +68,12 @@ TEST(LogicDecoder, ProgramsEndAtTheirFirstEnd) {
     } cases[] = {
         {"END first", {6, 6}, {0}},
         {"END inside operands", {1, 6, 6, 3, 6, 0, 6}, {0, 3, 6}},
-        {"element-wise MUL", {4, 1, 0, 4, 2, 0, 12, 6, 3, 0, 6}, {0, 3, 6, 10}},
-        {"MUL of a field that does not repeat", {4, 1, 0, 4, 3, 0, 12, 6}, {0, 3, 6, 7}},
-        {"MUL of a group", {4, 0, 0, 4, 2, 0, 12, 6}, {0, 3, 6, 7}},
-        {"MUL after a word", {1, 1, 0, 4, 2, 0, 12, 6}, {0, 3, 6, 7}},
-        {"MUL of a field that does not exist", {4, 9, 0, 4, 2, 0, 12, 6}, {0, 3, 6, 7}},
+        {"element-wise MUL", {4, 2, 0, 4, 3, 0, 12, 6, 3, 0, 6}, {0, 3, 6, 10}},
+        {"MUL of a field that does not repeat", {4, 2, 0, 4, 4, 0, 12, 6}, {0, 3, 6, 7}},
+        {"MUL of a group", {4, 1, 0, 4, 3, 0, 12, 6}, {0, 3, 6, 7}},
+        {"MUL of field 0", {4, 0, 0, 4, 3, 0, 12, 6}, {0, 3, 6, 7}},
+        {"MUL after a word", {1, 2, 0, 4, 3, 0, 12, 6}, {0, 3, 6, 7}},
+        {"MUL of a field that does not exist", {4, 9, 0, 4, 3, 0, 12, 6}, {0, 3, 6, 7}},
         {"no END", {53, 53}, {}},
         {"END only inside operands", {1, 6, 6}, {}},
     };
