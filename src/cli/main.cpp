@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/dictionary_command.h"
 #include "cli/dump_command.h"
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: lawcrate-cli dump FILE.CSI [--json] [--code]\n";
+    std::cerr << "usage: lawcrate-cli dump FILE.CSI [--json] [--code]\n"
+                 "       lawcrate-cli dictionary FILE.dat WORD|NUMBER\n";
     return 2;
 }
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     try {
         if (command == "dump") return lawcrate::runDump(args, std::cout, std::cerr);
+        if (command == "dictionary") return lawcrate::runDictionary(args, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "lawcrate-cli: " << e.what() << "\n";
         return 1;

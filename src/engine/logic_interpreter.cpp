@@ -218,6 +218,7 @@ class Interpreter {
 };
 
 void Interpreter::push(StackValue v) {
+    if (v.text.size() > CLogicMachine::kTextLimit) throw Failed{};
     stackBytes_ += v.text.size() + 9;
     if (stackBytes_ > CLogicMachine::kStackLimit) throw Failed{};
     stack_.push_back(std::move(v));

@@ -29,6 +29,8 @@ class CLogicMachine {
     static constexpr std::uint32_t kExtraFixpointPasses = 64;
     // The value stack grows as long answers need, up to this many bytes.
     static constexpr std::size_t kStackLimit = 64u << 20;
+    // No text a program makes may be longer than this.
+    static constexpr std::size_t kTextLimit = 1u << 20;
     static constexpr std::size_t kSyncLimit = 64;
     static constexpr std::size_t kLookupKeyLimit = 31;
 

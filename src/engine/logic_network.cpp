@@ -27,24 +27,69 @@ void MarkAnswered(RuleBase& rb, std::uint16_t node) {
     rb.setNodeState(node, NodeState::Answered);
 }
 
-// An invalidated node is no longer valid, which stops the walk through the
-// network where it has been already.
-void InvalidateNode(RuleBase& rb, std::uint16_t node) {
-    if (node >= rb.nodeCount()) return;
+namespace {
+
+void reopen(RuleBase& rb, std::uint16_t node) {
     rb.setNodeState(node, rb.nodeState(node) == NodeState::Answered ? NodeState::ReopenedAnswered
                                                                     : NodeState::Reopened);
-    const std::uint16_t list = rb.dependentList(node);
-    for (std::uint16_t i = 0, n = rb.dependentCount(node); i < n; ++i)
-        InvalidateOutputs(rb, rb.listItem(list, i));
+}
+
+// Walks the network from nodes already reopened: every valid output of an
+// entry that reads a reopened node is reopened in turn. An entry is visited
+// once per walk (a second visit would find its outputs reopened already), so
+// a hostile network costs no more than its lists, and the walk needs no
+// recursion however deep the chains run.
+class InvalidationWalk {
+  public:
+    explicit InvalidationWalk(RuleBase& rb) : rb_(rb), entryDone_(rb.entryCount(), false) {}
+
+    void fromNode(std::uint16_t node) {
+        pending_.push_back(node);
+        run();
+    }
+    void fromEntry(std::uint32_t entry) {
+        visit(entry);
+        run();
+    }
+
+  private:
+    void visit(std::uint32_t entry) {
+        if (entry >= entryDone_.size() || entryDone_[entry]) return;
+        entryDone_[entry] = true;
+        LogicEntry e = rb_.entry(entry);
+        for (std::uint16_t i = 0; i < e.outputCount; ++i) {
+            std::uint16_t node = rb_.listItem(e.outputList, i);
+            if (!IsValid(rb_, node)) continue;
+            reopen(rb_, node);
+            pending_.push_back(node);
+        }
+    }
+    void run() {
+        while (!pending_.empty()) {
+            std::uint16_t node = pending_.back();
+            pending_.pop_back();
+            const std::uint16_t list = rb_.dependentList(node);
+            for (std::uint16_t i = 0, n = rb_.dependentCount(node); i < n; ++i)
+                visit(rb_.listItem(list, i));
+        }
+    }
+
+    RuleBase& rb_;
+    std::vector<bool> entryDone_;
+    std::vector<std::uint16_t> pending_;
+};
+
+} // namespace
+
+void InvalidateNode(RuleBase& rb, std::uint16_t node) {
+    if (node >= rb.nodeCount()) return;
+    reopen(rb, node);
+    InvalidationWalk(rb).fromNode(node);
 }
 
 void InvalidateOutputs(RuleBase& rb, std::uint32_t entry) {
     if (entry >= rb.entryCount()) return;
-    LogicEntry e = rb.entry(entry);
-    for (std::uint16_t i = 0; i < e.outputCount; ++i) {
-        std::uint16_t node = rb.listItem(e.outputList, i);
-        if (IsValid(rb, node)) InvalidateNode(rb, node);
-    }
+    InvalidationWalk(rb).fromEntry(entry);
 }
 
 bool RuleReady(const RuleBase& rb, std::uint32_t entry) {
@@ -112,31 +157,30 @@ bool RunInitialRules(CLogicMachine& m) {
 bool Propagate(CLogicMachine& m, std::uint16_t node) {
     RuleBase& rb = m.ruleBase();
     m.evaluationSteps = 0;
-    std::vector<std::uint16_t> changed;
-    auto inList = [&](std::uint16_t n) {
-        return std::find(changed.begin(), changed.end(), n) != changed.end();
-    };
+    std::vector<bool> changed(rb.nodeCount(), false);
+    auto isChanged = [&](std::uint16_t n) { return n < changed.size() && changed[n]; };
     auto sweep = [&](bool firstSweep) {
         for (std::uint32_t rule = 0; rule < rb.ruleCount(); ++rule) {
             LogicEntry e = rb.entry(rule);
             bool hit = false;
             for (std::uint16_t i = 0; i < e.inputCount && !hit; ++i) {
                 std::uint16_t in = rb.listItem(e.inputList, i);
-                hit = inList(in) || (firstSweep && in == node);
+                hit = isChanged(in) || (firstSweep && in == node);
             }
             for (std::uint16_t i = 0; !firstSweep && i < e.outputCount && !hit; ++i)
                 hit = rb.listItem(e.outputList, i) == node;
             if (!hit) continue;
-            for (std::uint16_t i = 0; i < e.outputCount; ++i)
-                changed.push_back(rb.listItem(e.outputList, i));
+            for (std::uint16_t i = 0; i < e.outputCount; ++i) {
+                std::uint16_t out = rb.listItem(e.outputList, i);
+                if (out < changed.size()) changed[out] = true;
+            }
             if (!runRule(m, rule)) return false;
         }
         return true;
     };
     if (!sweep(true)) return false;
-    changed.clear();
-    if (!sweep(false)) return false;
-    return true;
+    changed.assign(changed.size(), false);
+    return sweep(false);
 }
 
 std::optional<std::uint16_t> ProgramOf(const RuleBase& rb, std::uint32_t entry) {

@@ -142,6 +142,31 @@ TEST_F(LogicNetwork, ReadinessOfRulesAndScreens) {
     EXPECT_FALSE(ScreenApplies(rb(), 3));
 }
 
+TEST_F(LogicNetwork, InvalidationRunsDownALongChain) {
+    // node 0 -> rule -> node 1 -> rule -> ... -> node 1999, every node valid.
+    const int length = 2000;
+    LogicImageBuilder image;
+    for (int i = 0; i < length; ++i)
+        image.addNode();
+    for (int i = 0; i + 1 < length; ++i)
+        image.addRule({static_cast<std::uint16_t>(i)}, {static_cast<std::uint16_t>(i + 1)},
+                      Program().end());
+    image.build(rb());
+    MarkAnswered(rb(), 0);
+    for (int i = 1; i < length; ++i)
+        MarkComputed(rb(), static_cast<std::uint16_t>(i));
+    MarkAnswered(rb(), length / 2);
+
+    InvalidateNode(rb(), 0);
+    EXPECT_EQ(rb().nodeState(0), NodeState::ReopenedAnswered);
+    EXPECT_EQ(rb().nodeState(length / 2), NodeState::ReopenedAnswered);
+    EXPECT_EQ(rb().nodeState(length - 1), NodeState::Reopened);
+    // Invalidating again from a reopened node changes only that node.
+    InvalidateNode(rb(), 0);
+    EXPECT_EQ(rb().nodeState(0), NodeState::Reopened);
+    EXPECT_EQ(rb().nodeState(length / 2), NodeState::ReopenedAnswered);
+}
+
 TEST_F(LogicNetwork, InitialRulesAreTheLeadingRulesWithoutOutputs) {
     LogicImageBuilder image;
     for (int i = 0; i < kFieldCount; ++i)

@@ -1,0 +1,88 @@
+// The dictionary the build wrote from data/legal-dictionary/entries.txt.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "dictionary/dictionary_source.h"
+#include "dictionary/legal_dictionary.h"
+
+namespace lawcrate {
+namespace {
+
+DictionarySource bundledSource() {
+    std::ifstream in(LAWCRATE_DICTIONARY_SOURCE, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return parseDictionarySource(text);
+}
+
+TEST(BundledDictionary, ResolvesTermsFromDocuments) {
+    auto file = CompoundFile::open(LAWCRATE_DICTIONARY_FILE, CompoundFile::Mode::ReadShared);
+    LegalDictionary dictionary;
+    ASSERT_TRUE(dictionary.Open(file->root(), false));
+    const struct {
+        const char* term;
+        const char* title;
+    } cases[] = {
+        {"Executor", "Executor"},
+        {"  executrix ", "Executor"},
+        {"Durable Power of Attorney", "Durable Power of Attorney"},
+        {"attorney in fact", "Attorney-in-Fact"},
+        {"SECURITY DEPOSIT", "Security Deposit"},
+        {"promissory note", "Promissory Note"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        std::string title, definition;
+        ASSERT_TRUE(dictionary.ReadEntry(dictionary.FindWord(c.term), title, definition));
+        EXPECT_EQ(title, c.title);
+        EXPECT_FALSE(definition.empty());
+    }
+    std::string title, definition;
+    EXPECT_FALSE(dictionary.ReadEntry(0, title, definition)) << "unknown words would find it";
+}
+
+TEST(BundledDictionary, EveryWordOfTheSourceLeadsToItsEntry) {
+    const DictionarySource source = bundledSource();
+    ASSERT_TRUE(source.errors.empty())
+        << source.errors.front().line << ": " << source.errors.front().message;
+    auto file = CompoundFile::open(LAWCRATE_DICTIONARY_FILE, CompoundFile::Mode::ReadShared);
+    LegalDictionary dictionary;
+    ASSERT_TRUE(dictionary.Open(file->root(), false));
+    for (const DictionarySourceEntry& entry : source.entries) {
+        std::string title, definition;
+        ASSERT_TRUE(dictionary.ReadEntry(entry.number, title, definition)) << entry.number;
+        EXPECT_EQ(title, entry.title);
+        EXPECT_EQ(definition, entry.definition);
+        for (const std::string& word : entry.words)
+            EXPECT_EQ(dictionary.FindWord(word), entry.number) << word;
+    }
+}
+
+TEST(BundledDictionary, OlefileSeesBothStorages) {
+    if (std::system("/usr/bin/python3 -c 'import olefile' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "/usr/bin/python3 has no olefile";
+    const std::string command =
+        "/usr/bin/python3 -c 'import sys, olefile\n"
+        "ole = olefile.OleFileIO(sys.argv[1])\n"
+        "top = sorted(e[0] for e in ole.listdir(streams=False, storages=True) if len(e) == 1)\n"
+        "print(\"|\".join(top))\n"
+        "print(len([e for e in ole.listdir() if e[0] == \"Legal Dictionary\"]))\n"
+        "print(ole.openstream([\"Word Index\", "
+        "\"executor\"]).read().hex())' " LAWCRATE_DICTIONARY_FILE;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    const std::size_t entries = bundledSource().entries.size();
+    EXPECT_EQ(output, "Legal Dictionary|Word Index\n" + std::to_string(entries) + "\n0200\n");
+}
+
+} // namespace
+} // namespace lawcrate
