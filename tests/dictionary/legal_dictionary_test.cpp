@@ -6,19 +6,12 @@
 #include <vector>
 
 #include "store/archive.h"
+#include "support/recording_notifier.h"
 
 namespace lawcrate {
 namespace {
 
-class RecordingNotifier : public Notifier {
-  public:
-    NotifyAnswer notify(const std::string& text, const std::string&, NotifyButtons,
-                        NotifyIcon) override {
-        messages.push_back(text);
-        return NotifyAnswer::Ok;
-    }
-    std::vector<std::string> messages;
-};
+using testing::RecordingNotifier;
 
 const char* const kEntryMessage = "Error finding dictionary link.\nMake sure the file appdata.dat "
                                   "is in the executable directory.";

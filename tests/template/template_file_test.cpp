@@ -1,20 +1,11 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/recording_notifier.h"
 #include "template/template_fixture.h"
 
 namespace lawcrate::testing {
 namespace {
-
-class RecordingNotifier : public Notifier {
-  public:
-    NotifyAnswer notify(const std::string& text, const std::string&, NotifyButtons,
-                        NotifyIcon) override {
-        messages.push_back(text);
-        return NotifyAnswer::Ok;
-    }
-    std::vector<std::string> messages;
-};
 
 TEST(TemplateFile, EveryClassRoundTripsByteForByte) {
     auto info = buildEveryClassTemplate();
