@@ -242,13 +242,17 @@ int AnswerStore::loadPage(std::uint16_t number, Page*& page) {
     });
 }
 
+std::vector<AnswerStore::Entry>::iterator AnswerStore::lowerBound(std::uint32_t token,
+                                                                  std::uint16_t instance) {
+    return std::lower_bound(entries_.begin(), entries_.end(), std::pair(token, instance),
+                            [](const Entry& e, const std::pair<std::uint32_t, std::uint16_t>& k) {
+                                return keyLess(e.token, e.instance, k.first, k.second);
+                            });
+}
+
 std::vector<AnswerStore::Entry>::iterator AnswerStore::find(std::uint32_t token,
                                                             std::uint16_t instance) {
-    auto it =
-        std::lower_bound(entries_.begin(), entries_.end(), std::pair(token, instance),
-                         [](const Entry& e, const std::pair<std::uint32_t, std::uint16_t>& k) {
-                             return keyLess(e.token, e.instance, k.first, k.second);
-                         });
+    auto it = lowerBound(token, instance);
     return it != entries_.end() && it->token == token && it->instance == instance ? it
                                                                                   : entries_.end();
 }
@@ -302,12 +306,7 @@ int AnswerStore::putNew(const AnswerValue& value, std::uint32_t token, std::uint
         page->values.push_back(value);
         if (page->values.size() >= kValuesPerPage) pageFull_ = 1;
     }
-    auto at =
-        std::lower_bound(entries_.begin(), entries_.end(), std::pair(token, instance),
-                         [](const Entry& e, const std::pair<std::uint32_t, std::uint16_t>& k) {
-                             return keyLess(e.token, e.instance, k.first, k.second);
-                         });
-    entries_.insert(at, Entry{token, instance, where.page, where.slot});
+    entries_.insert(lowerBound(token, instance), Entry{token, instance, where.page, where.slot});
     page->dirty = true;
     indexDirty_ = true;
     return kStoreOk;

@@ -91,6 +91,8 @@ class AnswerStore {
         bool dirty = false;
     };
 
+    // The first entry not before (token, instance), and the entry itself or end().
+    std::vector<Entry>::iterator lowerBound(std::uint32_t token, std::uint16_t instance);
     std::vector<Entry>::iterator find(std::uint32_t token, std::uint16_t instance);
     int readIndex(const Bytes& data);
     int writeIndex();
