@@ -120,6 +120,11 @@ class Interpreter {
     bool countStep() {
         return ++steps_ <= m_.stepBudget && ++m_.evaluationSteps <= m_.evaluationStepBudget;
     }
+    // Every item an opcode loops over costs a step, so a count taken from
+    // the stack cannot make one instruction do unbounded work.
+    void charge() {
+        if (!countStep()) throw Failed{};
+    }
     // Failure of the run: thrown from deep inside an opcode.
     struct Failed {};
 
@@ -438,6 +443,7 @@ bool Interpreter::step(std::uint8_t opcode) {
         bool found = false;
         std::string_view list = textB_;
         while (!list.empty() && !found) {
+            charge();
             std::size_t comma = list.find(',');
             found = list.substr(0, comma) == textA_;
             list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
@@ -453,6 +459,7 @@ bool Interpreter::step(std::uint8_t opcode) {
         std::uint16_t n = aWord();
         std::vector<std::uint16_t> fields(n);
         for (std::uint16_t i = n; i > 0; --i) {
+            charge();
             popField();
             fields[i - 1] = fieldA_;
         }
@@ -545,6 +552,7 @@ bool Interpreter::step(std::uint8_t opcode) {
         std::uint16_t n = aWord();
         double sum = 0;
         for (std::uint16_t i = 0; i < n; ++i) {
+            charge();
             popResolved();
             bool counted = aWord() == 1;
             popResolved();
@@ -574,8 +582,10 @@ bool Interpreter::step(std::uint8_t opcode) {
         popField();
         double sum = 0;
         if (const CcsiField* f = field(fieldA_))
-            for (std::uint16_t i = 0, n = count(*f); i < n; ++i)
+            for (std::uint16_t i = 0, n = count(*f); i < n; ++i) {
+                charge();
                 sum += numberOf(answer(*f, i));
+            }
         pushNumber(sum);
         break;
     }
@@ -735,6 +745,7 @@ void Interpreter::elementWiseMul(const CcsiField& left, const CcsiField& right) 
     const CcsiField* target = field(inlineWord());
     double product = 0;
     for (std::uint16_t i = 0, n = count(right); i < n; ++i) {
+        charge();
         auto l = answer(left, i), r = answer(right, i);
         if (l && r) product = numberOf(l) * numberOf(r);
         if (target) {
@@ -769,6 +780,7 @@ void Interpreter::assign(bool defaultMode) {
     if (group && sourceRepeating_ && sourceField_) {
         std::uint16_t n = count(*sourceField_);
         for (std::uint32_t s = 0; s < std::max<std::uint32_t>(n, 1); ++s) {
+            charge();
             auto instance = static_cast<std::uint16_t>(s);
             std::optional<AnswerValue> value = s == 0 ? built : answer(*sourceField_, instance);
             if (!value) continue;
@@ -786,6 +798,7 @@ void Interpreter::assign(bool defaultMode) {
         std::optional<AnswerValue> first = answer(*target, 0);
         if (!first) return;
         for (std::uint16_t i = 1, n = count(*target); i < n; ++i) {
+            charge();
             std::optional<AnswerValue> old = answer(*target, i);
             if (old && !defaultMode && !(*old == *first)) store(*target, *first, i);
         }
@@ -801,6 +814,7 @@ void Interpreter::number() {
     std::uint16_t n = aWord();
     std::vector<std::uint16_t> fields;
     for (std::uint16_t i = 0; i < n; ++i) {
+        charge();
         popField();
         fields.push_back(fieldA_);
     }
@@ -815,6 +829,7 @@ void Interpreter::number() {
         }
         if (m_.answers_.AnyGroupOff(*f, last)) continue;
         for (std::uint32_t index = 0; index <= last; ++index) {
+            charge();
             ++running;
             std::string text;
             switch (style) {
@@ -850,6 +865,7 @@ void Interpreter::separators() {
     }
     std::uint32_t counter = 0;
     for (std::uint16_t i = 0; i < n; ++i) {
+        charge();
         popField();
         const CcsiField* f = field(fieldA_);
         popResolved();
@@ -864,6 +880,7 @@ void Interpreter::separators() {
             highest = 0;
         }
         for (int instance = highest; instance >= 0; --instance) {
+            charge();
             ++counter;
             const std::string& text = counter == 1 ? s[0] : counter == 2 ? s[1] : s[2];
             store(*f, AnswerValue::text(text), static_cast<std::uint16_t>(instance));
@@ -878,6 +895,7 @@ void Interpreter::sync() {
     std::vector<const CcsiField*> fields;
     const CcsiField* changed = nullptr;
     for (std::uint16_t i = 0; i < n; ++i) {
+        charge();
         popField();
         const CcsiField* f = field(fieldA_);
         fields.push_back(f);
@@ -888,6 +906,7 @@ void Interpreter::sync() {
     std::optional<AnswerValue> value = answer(*changed, m_.pageInstance);
     if (!value) return;
     for (const CcsiField* g : fields) {
+        charge();
         if (!g || g == changed) continue;
         markComputed(*g);
         std::optional<AnswerValue> old = answer(*g, m_.pageInstance);
@@ -901,6 +920,7 @@ void Interpreter::exclusive() {
     std::uint16_t n = aWord();
     bool triggered = false;
     for (std::uint16_t i = 0; i < n; ++i) {
+        charge();
         popField();
         const CcsiField* f = field(fieldA_);
         if (!f ||
@@ -913,6 +933,7 @@ void Interpreter::exclusive() {
     popResolved();
     std::uint16_t m = aWord();
     for (std::uint16_t i = 0; i < m; ++i) {
+        charge();
         popField();
         const CcsiField* g = field(fieldA_);
         if (!g || m_.fixpointPass != 1) continue;
@@ -1008,6 +1029,7 @@ void Interpreter::age() {
     std::optional<AnswerValue> r = reference ? answer(*reference, 0) : std::nullopt;
     std::string text;
     for (std::uint16_t i = 0, n = count(*dates); i < n; ++i) {
+        charge();
         std::optional<AnswerValue> d = answer(*dates, i);
         if (d && r)
             text = intervalText(static_cast<std::int32_t>(numberOf(d)),
@@ -1036,6 +1058,7 @@ void Interpreter::lookupSum() {
         const CcsiField* fy = field(y);
         if (fx && fy)
             for (std::uint16_t i = 0, n = count(*fy); i < n; ++i) {
+                charge();
                 if (upperCased(textOf(answer(*fy, i)), false) != key) continue;
                 std::optional<AnswerValue> amount = answer(*fx, i);
                 sum = amount ? sum + numberOf(amount) : 0;
@@ -1043,6 +1066,7 @@ void Interpreter::lookupSum() {
     } else if (m >= 2) {
         // Groups of fields laid out at a fixed stride of field numbers.
         for (std::uint32_t j = 0; j < m; ++j) {
+            charge();
             const CcsiField* fx = field(static_cast<std::uint16_t>(x + j * stride));
             const CcsiField* fy = field(static_cast<std::uint16_t>(y + j * stride));
             if (!fx || !fy) continue;
@@ -1070,6 +1094,7 @@ void Interpreter::lookupSum1() {
     double sum = 0;
     if (f1 && f2 && f3)
         for (std::uint16_t i = 0; i < n; ++i) {
+            charge();
             std::optional<AnswerValue> flag = answer(*f1, i);
             if (flag && flag->asWord() != 0 && textOf(answer(*f2, i)) == key)
                 sum += numberOf(answer(*f3, i));
@@ -1095,6 +1120,7 @@ void Interpreter::sumN() {
     popResolved();
     std::uint16_t k = aWord();
     for (std::uint16_t i = 1; i < k; ++i) {
+        charge();
         if (stack_.size() < 2) return;
         StackValue y = std::move(stack_.back());
         stack_.pop_back();

@@ -23,9 +23,9 @@ class CLogicMachine {
 
     // A run never takes more steps, and a fixpoint never more passes beyond
     // the node count, than these; a program that would is a failed run.
-    static constexpr std::uint64_t kStepBudget = 20'000'000;
+    static constexpr std::uint64_t kStepBudget = 5'000'000;
     // All the runs of one evaluation (a fixpoint, a propagation) together.
-    static constexpr std::uint64_t kEvaluationStepBudget = 200'000'000;
+    static constexpr std::uint64_t kEvaluationStepBudget = 50'000'000;
     static constexpr std::uint32_t kExtraFixpointPasses = 64;
     // The value stack grows as long answers need, up to this many bytes.
     static constexpr std::size_t kStackLimit = 64u << 20;

@@ -281,6 +281,10 @@ TEST_F(LogicFixture, HostileProgramsEndInsteadOfHanging) {
     image.addRule({}, {}, Program().pushW(1));
     image.build(tmpl->info().ruleBase);
     EXPECT_FALSE(machine->Run(tmpl->info().ruleBase.entry(0).program));
+    // A count from the stack makes an opcode loop: every item costs a step.
+    machine->stepBudget = 100000;
+    EXPECT_FALSE(run(Program().pushW(60000).op(O::SEPARATORS).gotoOffset(0).end()));
+    machine->stepBudget = CLogicMachine::kStepBudget;
     // Too many references for SYNC.
     Program sync;
     for (int i = 0; i < 65; ++i)
