@@ -1,5 +1,7 @@
 #include "template/rule_base_check.h"
 
+#include <unordered_set>
+
 #include "template/logic_decoder.h"
 #include "template/template_file.h"
 
@@ -16,11 +18,18 @@ bool listFits(const RuleBase& rules, std::size_t offset, std::size_t count) {
     return offset + 2 * count <= rules.image().size();
 }
 
+// Lists may be shared by many nodes or entries; each is read once.
+bool firstVisit(std::unordered_set<std::uint32_t>& seen, std::uint16_t list, std::uint16_t count) {
+    return seen.insert((std::uint32_t(list) << 16) | count).second;
+}
+
 std::optional<std::string> checkNodes(const RuleBase& rules) {
+    std::unordered_set<std::uint32_t> seen;
     for (std::uint32_t node = 0; node < rules.nodeCount(); ++node) {
         const std::uint16_t count = rules.dependentCount(node);
         const std::uint16_t list = rules.dependentList(node);
         const std::string name = "node " + std::to_string(node);
+        if (!firstVisit(seen, list, count)) continue;
         if (!listFits(rules, list, count))
             return name + ": its dependent list runs past the end of the image";
         for (std::size_t i = 0; i < count; ++i)
@@ -32,8 +41,9 @@ std::optional<std::string> checkNodes(const RuleBase& rules) {
 }
 
 std::optional<std::string> checkNodeList(const RuleBase& rules, const std::string& name,
-                                         const char* what, std::uint16_t list,
-                                         std::uint16_t count) {
+                                         const char* what, std::uint16_t list, std::uint16_t count,
+                                         std::unordered_set<std::uint32_t>& seen) {
+    if (!firstVisit(seen, list, count)) return std::nullopt;
     if (!listFits(rules, list, count))
         return name + ": its " + what + " list runs past the end of the image";
     for (std::size_t i = 0; i < count; ++i)
@@ -66,12 +76,18 @@ std::optional<std::string> checkProgram(const Template& t, const std::string& na
 
 std::optional<std::string> checkEntries(const Template& t) {
     const RuleBase& rules = t.info().ruleBase;
+    // Entries may share a program; each is decoded once.
+    std::unordered_set<std::uint16_t> checkedPrograms;
+    std::unordered_set<std::uint32_t> checkedLists;
     for (std::uint32_t index = 0; index < rules.entryCount(); ++index) {
         const LogicEntry e = rules.entry(index);
         const std::string name = entryName(rules, index);
-        if (auto why = checkNodeList(rules, name, "input", e.inputList, e.inputCount)) return why;
-        if (auto why = checkNodeList(rules, name, "output", e.outputList, e.outputCount))
+        if (auto why = checkNodeList(rules, name, "input", e.inputList, e.inputCount, checkedLists))
             return why;
+        if (auto why =
+                checkNodeList(rules, name, "output", e.outputList, e.outputCount, checkedLists))
+            return why;
+        if (!checkedPrograms.insert(e.program).second) continue;
         if (auto why = checkProgram(t, name, e.program)) return why;
     }
     return std::nullopt;
