@@ -116,11 +116,21 @@ bool runRule(CLogicMachine& m, std::uint32_t rule) {
     return m.Run(m.ruleBase().entry(rule).program, true, false);
 }
 
+// Reading an entry's lists costs steps of the evaluation, like running
+// programs does, so that long shared lists cannot make a search endless.
+bool chargeEntry(CLogicMachine& m, std::uint32_t entry) {
+    LogicEntry e = m.ruleBase().entry(entry);
+    m.evaluationSteps += 1u + e.inputCount + e.outputCount;
+    return m.evaluationSteps <= m.evaluationStepBudget;
+}
+
 bool onePass(CLogicMachine& m) {
     RuleBase& rb = m.ruleBase();
     rb.stable = true;
-    for (std::uint32_t rule = 0; rule < rb.ruleCount(); ++rule)
+    for (std::uint32_t rule = 0; rule < rb.ruleCount(); ++rule) {
+        if (!chargeEntry(m, rule)) return false;
         if (RuleReady(rb, rule) && !runRule(m, rule)) return false;
+    }
     return true;
 }
 } // namespace
@@ -161,6 +171,7 @@ bool Propagate(CLogicMachine& m, std::uint16_t node) {
     auto isChanged = [&](std::uint16_t n) { return n < changed.size() && changed[n]; };
     auto sweep = [&](bool firstSweep) {
         for (std::uint32_t rule = 0; rule < rb.ruleCount(); ++rule) {
+            if (!chargeEntry(m, rule)) return false;
             LogicEntry e = rb.entry(rule);
             bool hit = false;
             for (std::uint16_t i = 0; i < e.inputCount && !hit; ++i) {
@@ -220,6 +231,7 @@ std::optional<std::uint16_t> FindScreen(ScreenSearch mode, CLogicMachine& m) {
             i = first;
         }
         if (i == rb.currentScreen && rb.wrapped && full) return std::nullopt;
+        if (!chargeEntry(m, i)) return std::nullopt;
         if (ScreenApplies(rb, i)) {
             rb.currentScreen = i & kEntryIndexMask;
             return rb.entry(i).program;
