@@ -4,6 +4,7 @@
 
 #include "engine/answer_store.h"
 #include "store/archive.h"
+#include "support/answer_printing.h"
 
 namespace lawcrate {
 namespace {

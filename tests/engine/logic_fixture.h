@@ -7,6 +7,7 @@
 #include "engine/document_answers.h"
 #include "engine/external_methods.h"
 #include "engine/logic_machine.h"
+#include "support/answer_printing.h"
 #include "support/logic_image_builder.h"
 #include "support/template_builder.h"
 #include "template/template_file.h"
