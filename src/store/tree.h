@@ -17,6 +17,13 @@ class CTnode;
 class CTleaf : public Persistent {
     LAWCRATE_PERSISTENT(CTleaf)
   public:
+    CTleaf() = default;
+    // A copy carries the stored values only: it starts in no tree.
+    CTleaf(const CTleaf& other) : Persistent(other), version_(other.version_) {}
+    CTleaf& operator=(const CTleaf& other) {
+        version_ = other.version_;
+        return *this;
+    }
     ~CTleaf() override = default;
     void Serialize(Archive& ar) override;
 
@@ -78,6 +85,13 @@ class CTnode : public CTleaf {
 class CStorageItem : public CTleaf {
     LAWCRATE_PERSISTENT(CStorageItem)
   public:
+    CStorageItem() = default;
+    // A copy is a new item with one reference, in no pool.
+    CStorageItem(const CStorageItem& other) : CTleaf(other) {}
+    CStorageItem& operator=(const CStorageItem& other) {
+        CTleaf::operator=(other);
+        return *this;
+    }
     void Serialize(Archive& ar) override;
 
     // True when both carry the same stored values.

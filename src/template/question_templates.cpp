@@ -87,21 +87,7 @@ bool CIVQTemplate::IsEqual(const CStorageItem& other) const {
 }
 
 std::unique_ptr<CStorageItem> CIVQTemplate::Clone() const {
-    auto copy = std::make_unique<CIVQTemplate>();
-    copy->setVersion(version());
-    copy->hints = hints;
-    copy->screenLayout = screenLayout;
-    copy->questionText = questionText;
-    copy->reservedA = reservedA;
-    copy->reservedB = reservedB;
-    copy->reservedC = reservedC;
-    copy->questionCode.setText(questionCode.text());
-    copy->guideCategory = guideCategory;
-    copy->guideSection = guideSection;
-    copy->guideTopic = guideTopic;
-    copy->guideQnAId = guideQnAId;
-    copy->expertTopic = expertTopic;
-    return copy;
+    return std::make_unique<CIVQTemplate>(*this);
 }
 
 const CIVQTemplate* CcsiIVQTemplates::FindQuestionTemplate(const std::string& name) const {

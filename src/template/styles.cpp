@@ -49,12 +49,7 @@ bool CcsiCharStyle::IsEqual(const CStorageItem& other) const {
 }
 
 std::unique_ptr<CStorageItem> CcsiCharStyle::Clone() const {
-    auto copy = std::make_unique<CcsiCharStyle>();
-    copy->reservedValue = reservedValue;
-    copy->collapseWhenEmpty = collapseWhenEmpty;
-    copy->dictionaryLinkId = dictionaryLinkId;
-    copy->font = font;
-    return copy;
+    return std::make_unique<CcsiCharStyle>(*this);
 }
 
 void CTab::Serialize(Archive& ar) {
@@ -139,24 +134,7 @@ bool CcsiParaStyle::IsEqual(const CStorageItem& other) const {
 }
 
 std::unique_ptr<CStorageItem> CcsiParaStyle::Clone() const {
-    auto copy = std::make_unique<CcsiParaStyle>();
-    auto charStyle = defaultCharStyle.Clone();
-    copy->defaultCharStyle = static_cast<const CcsiCharStyle&>(*charStyle);
-    copy->leftIndent = leftIndent;
-    copy->rightIndent = rightIndent;
-    copy->indentMode = indentMode;
-    copy->indentAmount = indentAmount;
-    copy->reservedMeasurement1 = reservedMeasurement1;
-    copy->reservedMeasurement2 = reservedMeasurement2;
-    copy->reservedF = reservedF;
-    copy->alignment = alignment;
-    copy->reservedG = reservedG;
-    copy->reservedH = reservedH;
-    copy->reservedI = reservedI;
-    copy->reservedJ = reservedJ;
-    copy->reservedK = reservedK;
-    copy->tabList = tabList;
-    return copy;
+    return std::make_unique<CcsiParaStyle>(*this);
 }
 
 void CcsiString::Serialize(Archive& ar) {
@@ -169,7 +147,7 @@ bool CcsiString::IsEqual(const CStorageItem& other) const {
 }
 
 std::unique_ptr<CStorageItem> CcsiString::Clone() const {
-    return std::make_unique<CcsiString>(text);
+    return std::make_unique<CcsiString>(*this);
 }
 
 } // namespace lawcrate
