@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/compile_command.h"
 #include "cli/dictionary_command.h"
 #include "cli/dump_command.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: lawcrate-cli dump FILE.CSI [--json] [--code]\n"
+                 "       lawcrate-cli compile SRC.lct -o OUT.CSI [--dictionary ENTRIES.txt]\n"
                  "       lawcrate-cli dictionary FILE.dat WORD|NUMBER\n";
     return 2;
 }
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     try {
         if (command == "dump") return lawcrate::runDump(args, std::cout, std::cerr);
+        if (command == "compile") return lawcrate::runCompile(args, std::cout, std::cerr);
         if (command == "dictionary") return lawcrate::runDictionary(args, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "lawcrate-cli: " << e.what() << "\n";

@@ -1,0 +1,77 @@
+#include "cli/compile_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "authoring/template_compiler.h"
+#include "dictionary/dictionary_source.h"
+#include "platform/atomic_file.h"
+
+namespace lawcrate {
+
+namespace {
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return s.str();
+}
+
+} // namespace
+
+int runCompile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string source, output, dictionaryPath;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "-o" || args[i] == "--dictionary") && i + 1 < args.size()) {
+            (args[i] == "-o" ? output : dictionaryPath) = args[i + 1];
+            ++i;
+        } else if (source.empty() && !args[i].empty() && args[i][0] != '-') {
+            source = args[i];
+        } else {
+            err << "usage: lawcrate-cli compile SRC.lct -o OUT.CSI [--dictionary ENTRIES.txt]\n";
+            return 2;
+        }
+    }
+    if (source.empty() || output.empty()) {
+        err << "usage: lawcrate-cli compile SRC.lct -o OUT.CSI [--dictionary ENTRIES.txt]\n";
+        return 2;
+    }
+    const std::optional<std::string> text = readWholeFile(source);
+    if (!text) {
+        err << source << ": cannot be read\n";
+        return 1;
+    }
+    DictionarySource dictionary;
+    authoring::CompileOptions options;
+    if (!dictionaryPath.empty()) {
+        const std::optional<std::string> entries = readWholeFile(dictionaryPath);
+        if (!entries) {
+            err << dictionaryPath << ": cannot be read\n";
+            return 1;
+        }
+        dictionary = parseDictionarySource(*entries);
+        if (!dictionary.errors.empty()) {
+            err << dictionaryPath << ":" << dictionary.errors.front().line << ": "
+                << dictionary.errors.front().message << "\n";
+            return 1;
+        }
+        options.dictionary = &dictionary;
+    }
+    const std::filesystem::path folder = std::filesystem::path(source).parent_path();
+    options.readFile = [&](const std::string& name) { return readWholeFile(folder / name); };
+
+    const authoring::CompileResult result = authoring::CompileTemplate(*text, options);
+    if (!result.ok()) {
+        err << authoring::FormatCompileError(source, result) << "\n";
+        return 1;
+    }
+    replaceFileAtomically(output, result.bytes.data(), result.bytes.size(), false);
+    (void)out;
+    return 0;
+}
+
+} // namespace lawcrate
