@@ -52,7 +52,9 @@ class BodyBuilder {
             }
             paraStyles_[p.name] = style;
         }
-        if (st_.src.body.empty()) fail(st_.src.bodyPos, "the template has no body text");
+        if (st_.src.body.empty())
+            fail(st_.src.bodyPos.line ? st_.src.bodyPos : SourcePos{1, 1},
+                 "the template has no body text");
         items(st_.src.body);
         if (!numbered_.empty()) {
             CompiledRule r;
@@ -326,6 +328,7 @@ class BodyBuilder {
                 open.pop_back();
             } else if (word.kind == Token::Word && word.text == "number") {
                 if (repeatGroup_) fail(at, "{number} cannot be used in a repeated section");
+                if (numbered_.size() == 300) fail(at, "a template numbers at most 300 articles");
                 FieldDecl* parent = governors_.empty() ? nullptr : governors_.back();
                 FieldDecl& n = st_.generateField(FieldKind::Text, parent, false, at);
                 n.width = 0;

@@ -364,8 +364,8 @@ class Parser {
         f.token = tok.text;
         checkToken(tok);
         if (addressRing >= 0) {
-            if (f.kind != FieldKind::Text)
-                fail(tok.pos, "the fields of an address are text fields");
+            if (f.kind != FieldKind::Text && f.kind != FieldKind::Telephone)
+                fail(tok.pos, "the fields of an address are text or phone fields");
             Token part = lx.next();
             auto it = addressParts().find(part.text);
             if (it == addressParts().end())
