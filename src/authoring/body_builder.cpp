@@ -24,12 +24,6 @@ struct CharKey {
     auto operator<=>(const CharKey&) const = default;
 };
 
-// One condition of the conditions around a piece of text.
-struct Condition {
-    const Expr* expr;
-    bool negated;
-};
-
 class BodyBuilder {
   public:
     BodyBuilder(CompilerState& state, CcsiDocInfo& info) : st_(state), info_(info) {}
@@ -105,31 +99,17 @@ class BodyBuilder {
 
     // The field that governs a range under the current conditions plus c.
     FieldDecl* governor(const Condition& c, SourcePos pos) {
-        ExprScope scope{nullptr, "a condition"};
-        ValueType t = CheckExpression(const_cast<Expr&>(*c.expr), st_, scope);
-        if (t != ValueType::Bool) {
-            if (c.expr->kind == Expr::Field)
-                fail(c.expr->pos, c.expr->field->token + " is " + KindName(*c.expr->field) +
-                                      "; a condition needs a check box, an option or a comparison");
-            fail(c.expr->pos, "a condition must be yes or no");
-        }
+        CheckCondition({c}, st_);
         FieldDecl* direct = DirectControlField(*c.expr);
         if (conditions_.empty() && !c.negated && direct && !direct->governs) {
             direct->governs = true;
             return direct;
         }
-        FieldDecl& h = st_.generateField(FieldKind::CheckBox, nullptr, true, pos);
+        std::vector<Condition> terms = conditions_;
+        terms.push_back(c);
+        FieldDecl& h = ConditionField(terms, st_, true, pos);
         h.governs = true;
-        h.governDepth = static_cast<int>(conditions_.size()) + 1;
-        CompiledRule r;
-        r.kind = CompiledRule::Conjunction;
-        r.pos = pos;
-        r.target = &h;
-        for (const auto& outer : conditions_)
-            r.terms.emplace_back(outer.expr, outer.negated);
-        r.terms.emplace_back(c.expr, c.negated);
-        st_.rules.push_back(std::move(r));
-        h.computed = true;
+        h.governDepth = static_cast<int>(terms.size());
         return &h;
     }
 
@@ -160,6 +140,7 @@ class BodyBuilder {
     }
 
     void repeatBlock(const BodyItem& item) {
+        if (repeatGroup_) fail(item.pos, "a repeated section cannot stand inside another");
         if (!conditions_.empty())
             fail(item.pos,
                  "a repeated section cannot stand inside an if; put the repeat group under "
@@ -203,203 +184,223 @@ class BodyBuilder {
         paragraph_ =
             static_cast<CcsiParagraph*>(section_->AppendChild(std::make_unique<CcsiParagraph>()));
         paragraph_->SetStyle(style->second);
-        font_ = st_.src.paragraphs.empty() ? "" : paragraphDecl(item.style)->font;
+        font_ = st_.paragraphs.at(item.style)->font;
         pos_ = item.pos;
-        inline_(item.text);
+        paragraphText(item.text);
     }
 
-    const ParagraphDecl* paragraphDecl(const std::string& name) const {
-        return st_.paragraphs.at(name);
-    }
+    // An {if} of the paragraph being read, until its {end}.
+    struct OpenCondition {
+        SourcePos pos;
+        Condition cond;
+        FieldDecl* governor;
+        std::size_t before; // fragments made before its text
+        bool hadElse;
+    };
 
-    // The text of one paragraph.
-    void inline_(const PositionedText& t) {
+    // The text of one paragraph: plain text, <b> <i> <u>, [L]term[/L] and
+    // the {...} directives.
+    void paragraphText(const PositionedText& t) {
         const std::string& s = t.text;
-        bool bold = false, italic = false, underline = false;
-        std::string pending;
-        SourcePos pendingPos = t.at(0);
-        struct Open {
-            SourcePos pos;
-            Condition cond;
-            FieldDecl* governor;
-            std::size_t before;
-            bool hadElse;
-        };
-        std::vector<Open> open;
-        bool lastIsConditional = false;
-        std::size_t fragmentsAtStart = fragments_.size();
-
-        auto flush = [&](std::uint32_t link = 0) {
-            if (pending.empty()) return;
-            auto* f =
-                addFragment<CcsiTextFragment>(charStyle({font_, bold, italic, underline, link}));
-            f->text = utf8ToCp1252(pending);
-            pending.clear();
-            lastIsConditional = !open.empty();
-        };
-        auto closeRange = [&](Open& o, SourcePos pos) {
-            CcsiFragment* first = firstAfter(o.before);
-            if (!first) fail(pos, "the conditional text is empty");
-            govern(o.governor, first, lastFragment_);
-        };
+        bold_ = italic_ = underline_ = false;
+        lastIsConditional_ = false;
+        open_.clear();
+        const std::size_t fragmentsAtStart = fragments_.size();
         std::size_t i = 0;
         while (i < s.size()) {
-            const char c = s[i];
-            if (c == '{' && i + 1 < s.size() && s[i + 1] == '{') {
-                pending += '{';
+            if (s.compare(i, 2, "{{") == 0) {
+                pending_ += '{';
                 i += 2;
-                continue;
-            }
-            if (c == '<') {
-                static const std::pair<const char*, int> tags[] = {
-                    {"<b>", 1}, {"</b>", -1}, {"<i>", 2}, {"</i>", -2}, {"<u>", 3}, {"</u>", -3}};
-                bool matched = false;
-                for (auto [tag, which] : tags) {
-                    const std::size_t n = std::strlen(tag);
-                    if (s.compare(i, n, tag) != 0) continue;
-                    flush();
-                    bool& flag = std::abs(which) == 1   ? bold
-                                 : std::abs(which) == 2 ? italic
-                                                        : underline;
-                    flag = which > 0;
-                    i += n;
-                    matched = true;
-                    break;
-                }
-                if (matched) continue;
-            }
-            if (s.compare(i, 3, "[L]") == 0) {
+            } else if (s[i] == '<' && styleTag(s, i)) {
+            } else if (s.compare(i, 3, "[L]") == 0) {
+                i = dictionaryTerm(t, i);
+            } else if (s[i] == '{') {
+                const std::size_t close = s.find('}', i);
+                if (close == std::string::npos) fail(t.at(i), "this { has no closing }");
                 flush();
-                const std::size_t end = s.find("[/L]", i + 3);
-                if (end == std::string::npos)
-                    fail(t.at(i), "this dictionary link has no closing [/L]");
-                const std::string term = s.substr(i + 3, end - i - 3);
-                pending = term;
-                flush(st_.dictionaryEntry(term, t.at(i + 3)));
-                i = end + 4;
-                continue;
-            }
-            if (c != '{') {
-                if (pending.empty()) pendingPos = t.at(i);
-                pending += c;
-                ++i;
-                continue;
-            }
-            const std::size_t close = s.find('}', i);
-            if (close == std::string::npos) fail(t.at(i), "this { has no closing }");
-            PositionedText inner = t.slice(i + 1, close);
-            const SourcePos at = t.at(i);
-            i = close + 1;
-            flush();
-            Lexer lx(inner);
-            Token word = lx.next();
-            if (word.kind == Token::Word && word.text == "tab") {
-                auto* f =
-                    addFragment<CcsiTabFragment>(charStyle({font_, bold, italic, underline, 0}));
-                f->tabCount = 1;
-                lastIsConditional = !open.empty();
-            } else if (word.kind == Token::Word && word.text == "if") {
-                if (repeatGroup_)
-                    fail(at, "text inside a repeated section cannot have a condition of its own");
-                Condition cond{nullptr, false};
-                st_.ownedExprs.push_back(parseExpression(lx));
-                cond.expr = st_.ownedExprs.back().get();
-                if (!lx.atEnd()) fail(lx.pos(), "unexpected " + describe(lx.peek()));
-                open.push_back({at, cond, governor(cond, at), fragments_.size(), false});
-                conditions_.push_back(cond);
-                governors_.push_back(open.back().governor);
-            } else if (word.kind == Token::Word && word.text == "else") {
-                if (open.empty() || open.back().hadElse)
-                    fail(at, "{else} without an {if} before it");
-                closeRange(open.back(), at);
-                conditions_.pop_back();
-                governors_.pop_back();
-                Condition neg{open.back().cond.expr, true};
-                open.back().governor = governor(neg, at);
-                open.back().before = fragments_.size();
-                open.back().hadElse = true;
-                conditions_.push_back(neg);
-                governors_.push_back(open.back().governor);
-            } else if (word.kind == Token::Word && word.text == "end") {
-                if (open.empty()) fail(at, "{end} without an {if} before it");
-                closeRange(open.back(), at);
-                conditions_.pop_back();
-                governors_.pop_back();
-                open.pop_back();
-            } else if (word.kind == Token::Word && word.text == "number") {
-                if (repeatGroup_) fail(at, "{number} cannot be used in a repeated section");
-                if (numbered_.size() == 300) fail(at, "a template numbers at most 300 articles");
-                FieldDecl* parent = governors_.empty() ? nullptr : governors_.back();
-                FieldDecl& n = st_.generateField(FieldKind::Text, parent, false, at);
-                n.width = 0;
-                n.computed = true;
-                numbered_.push_back(&n);
-                showField(n, at, bold, italic, underline, false);
-                lastIsConditional = !open.empty();
-            } else if (word.kind == Token::Word &&
-                       (word.text == "amount" || word.text == "words")) {
-                Token tok = lx.next();
-                if (!lx.atEnd()) fail(lx.pos(), "unexpected " + describe(lx.peek()));
-                FieldDecl* src = st_.findField(tok.text, tok.pos);
-                if (src->kind != FieldKind::Number && src->kind != FieldKind::Percentage)
-                    fail(tok.pos, "{" + word.text + " " + src->token + "} needs a number, and " +
-                                      src->token + " is " + KindName(*src));
-                checkShownHere(*src, tok.pos);
-                src->read = true;
-                FieldDecl& w = st_.generateField(FieldKind::Text, src->repeatGroup(), false, at);
-                w.width = 40;
-                w.computed = true;
-                CompiledRule r;
-                r.kind =
-                    word.text == "amount" ? CompiledRule::AmountWords : CompiledRule::NumberWords;
-                r.pos = at;
-                r.target = &w;
-                r.source = src;
-                st_.rules.push_back(std::move(r));
-                showField(w, at, bold, italic, underline, false);
-                lastIsConditional = !open.empty();
-            } else if (word.kind == Token::Word || word.kind == Token::Number) {
-                if (!lx.atEnd()) fail(lx.pos(), "unexpected " + describe(lx.peek()));
-                FieldDecl* f = st_.findField(word.text, word.pos);
-                if (f->isControl())
-                    fail(word.pos, f->token + " is " + KindName(*f) +
-                                       " and has no text to show; use {if " + f->token +
-                                       "} to make text depend on it");
-                checkShownHere(*f, word.pos);
-                if (!f->shown) {
-                    showField(*f, at, bold, italic, underline, f->asked);
-                } else {
-                    // A field shows its answer in one place; a hidden copy shows it again.
-                    FieldDecl& copy = st_.generateField(f->kind, f->repeatGroup(), false, at);
-                    copy.width = f->width;
-                    copy.decimals = f->decimals;
-                    copy.justify = f->justify;
-                    copy.picklist = f->picklist;
-                    copy.computed = true;
-                    f->read = true;
-                    CompiledRule r;
-                    r.kind = CompiledRule::Copy;
-                    r.pos = at;
-                    r.target = &copy;
-                    r.source = f;
-                    st_.rules.push_back(std::move(r));
-                    showField(copy, at, bold, italic, underline, false);
-                }
-                lastIsConditional = !open.empty();
+                directive(t.slice(i + 1, close), t.at(i));
+                i = close + 1;
             } else {
-                fail(at, "unknown {" + inner.text +
-                             "}; write {TOKN}, {amount TOKN}, {words TOKN}, "
-                             "{number}, {tab}, {if ...}, {else} or {end}");
+                pending_ += s[i++];
             }
         }
         flush();
-        if (!open.empty()) fail(open.back().pos, "this {if} has no {end}");
+        if (!open_.empty()) fail(open_.back().pos, "this {if} has no {end}");
         // The paragraph mark belongs to the last fragment: keep it out of
-        // inline conditions so the paragraph always ends.
-        if (fragments_.size() == fragmentsAtStart || lastIsConditional) {
-            auto* f = addFragment<CcsiTextFragment>(charStyle({font_, false, false, false, 0}));
-            (void)f;
+        // inline conditions so that the paragraph always ends.
+        if (fragments_.size() == fragmentsAtStart || lastIsConditional_)
+            addFragment<CcsiTextFragment>(charStyle({font_, false, false, false, 0}));
+    }
+
+    CharKey currentStyle(std::uint32_t link = 0) const {
+        return {font_, bold_, italic_, underline_, link};
+    }
+
+    // The text read so far becomes a fragment.
+    void flush(std::uint32_t link = 0) {
+        if (pending_.empty()) return;
+        auto* f = addFragment<CcsiTextFragment>(charStyle(currentStyle(link)));
+        f->text = utf8ToCp1252(pending_);
+        pending_.clear();
+        lastIsConditional_ = !open_.empty();
+    }
+
+    // <b> </b> <i> </i> <u> </u> at i; false when another "<" stands there.
+    bool styleTag(const std::string& s, std::size_t& i) {
+        static const std::pair<const char*, bool BodyBuilder::*> tags[] = {
+            {"b>", &BodyBuilder::bold_},
+            {"i>", &BodyBuilder::italic_},
+            {"u>", &BodyBuilder::underline_}};
+        for (auto [tag, flag] : tags) {
+            const bool closing = s.compare(i + 1, 1, "/") == 0;
+            if (s.compare(i + 1 + (closing ? 1 : 0), 2, tag) != 0) continue;
+            flush();
+            this->*flag = !closing;
+            i += closing ? 4 : 3;
+            return true;
         }
+        return false;
+    }
+
+    // [L]term[/L] at i; returns the offset after it.
+    std::size_t dictionaryTerm(const PositionedText& t, std::size_t i) {
+        flush();
+        const std::size_t end = t.text.find("[/L]", i + 3);
+        if (end == std::string::npos) fail(t.at(i), "this dictionary link has no closing [/L]");
+        pending_ = t.text.substr(i + 3, end - i - 3);
+        if (pending_.empty()) fail(t.at(i), "the dictionary link names no term");
+        flush(st_.dictionaryEntry(pending_, t.at(i)));
+        return end + 4;
+    }
+
+    void directive(const PositionedText& inner, SourcePos at) {
+        Lexer lx(inner);
+        const Token word = lx.next();
+        const std::string w = word.kind == Token::Word ? word.text : "";
+        if (w == "tab") {
+            endOfDirective(lx);
+            addFragment<CcsiTabFragment>(charStyle(currentStyle()))->tabCount = 1;
+            lastIsConditional_ = !open_.empty();
+        } else if (w == "if") {
+            openCondition(lx, at);
+        } else if (w == "else") {
+            endOfDirective(lx);
+            elseCondition(at);
+        } else if (w == "end") {
+            endOfDirective(lx);
+            if (open_.empty()) fail(at, "{end} without an {if} before it");
+            closeCondition(at);
+            open_.pop_back();
+        } else if (w == "number") {
+            endOfDirective(lx);
+            articleNumber(at);
+        } else if (w == "amount" || w == "words") {
+            const Token tok = lx.next();
+            endOfDirective(lx);
+            numberInWords(w == "amount", tok, at);
+        } else if (word.kind == Token::Word || word.kind == Token::Number) {
+            endOfDirective(lx);
+            answer(word, at);
+        } else {
+            fail(at, "unknown {" + inner.text +
+                         "}; write {TOKN}, {amount TOKN}, {words TOKN}, {number}, {tab}, "
+                         "{if ...}, {else} or {end}");
+        }
+    }
+
+    static void endOfDirective(Lexer& lx) {
+        if (!lx.atEnd()) fail(lx.pos(), "unexpected " + describe(lx.peek()));
+    }
+
+    void openCondition(Lexer& lx, SourcePos at) {
+        if (repeatGroup_)
+            fail(at, "text inside a repeated section cannot have a condition of its own");
+        st_.ownedExprs.push_back(parseExpression(lx));
+        endOfDirective(lx);
+        const Condition cond{st_.ownedExprs.back().get(), false};
+        open_.push_back({at, cond, governor(cond, at), fragments_.size(), false});
+        conditions_.push_back(cond);
+        governors_.push_back(open_.back().governor);
+    }
+
+    void elseCondition(SourcePos at) {
+        if (open_.empty() || open_.back().hadElse) fail(at, "{else} without an {if} before it");
+        closeCondition(at);
+        OpenCondition& o = open_.back();
+        const Condition negated{o.cond.expr, true};
+        o.governor = governor(negated, at);
+        o.before = fragments_.size();
+        o.hadElse = true;
+        conditions_.push_back(negated);
+        governors_.push_back(o.governor);
+    }
+
+    // The text since the {if} or {else} is governed by its field.
+    void closeCondition(SourcePos at) {
+        OpenCondition& o = open_.back();
+        CcsiFragment* first = firstAfter(o.before);
+        if (!first) fail(at, "the conditional text is empty");
+        govern(o.governor, first, lastFragment_);
+        conditions_.pop_back();
+        governors_.pop_back();
+    }
+
+    void articleNumber(SourcePos at) {
+        if (repeatGroup_) fail(at, "{number} cannot be used in a repeated section");
+        if (numbered_.size() == 300) fail(at, "a template numbers at most 300 articles");
+        // Under the field that governs it, so that an article left out is not counted.
+        FieldDecl* parent = governors_.empty() ? nullptr : governors_.back();
+        FieldDecl& n = st_.generateField(FieldKind::Text, parent, false, at);
+        n.width = 0;
+        n.computed = true;
+        numbered_.push_back(&n);
+        showField(n, false);
+    }
+
+    void numberInWords(bool amount, const Token& tok, SourcePos at) {
+        FieldDecl* src = st_.findField(tok.text, tok.pos);
+        if (src->kind != FieldKind::Number && src->kind != FieldKind::Percentage)
+            fail(tok.pos, std::string("{") + (amount ? "amount " : "words ") + src->token +
+                              "} needs a number, and " + src->token + " is " + KindName(*src));
+        checkShownHere(*src, tok.pos);
+        src->read = true;
+        FieldDecl& w = st_.generateField(FieldKind::Text, src->repeatGroup(), false, at);
+        w.width = 40;
+        w.computed = true;
+        CompiledRule r;
+        r.kind = amount ? CompiledRule::AmountWords : CompiledRule::NumberWords;
+        r.pos = at;
+        r.target = &w;
+        r.source = src;
+        st_.rules.push_back(std::move(r));
+        showField(w, false);
+    }
+
+    void answer(const Token& word, SourcePos at) {
+        FieldDecl* f = st_.findField(word.text, word.pos);
+        if (f->isControl())
+            fail(word.pos, f->token + " is " + KindName(*f) + " and has no text to show; use {if " +
+                               f->token + "} to make text depend on it");
+        checkShownHere(*f, word.pos);
+        if (!f->shown) {
+            showField(*f, f->asked);
+            return;
+        }
+        // A field shows its answer in one place; a hidden copy shows it again.
+        FieldDecl& copy = st_.generateField(f->kind, f->repeatGroup(), false, at);
+        copy.width = f->width;
+        copy.decimals = f->decimals;
+        copy.justify = f->justify;
+        copy.picklist = f->picklist;
+        copy.computed = true;
+        f->read = true;
+        CompiledRule r;
+        r.kind = CompiledRule::Copy;
+        r.pos = at;
+        r.target = &copy;
+        r.source = f;
+        st_.rules.push_back(std::move(r));
+        showField(copy, false);
     }
 
     void checkShownHere(const FieldDecl& f, SourcePos pos) {
@@ -412,11 +413,13 @@ class BodyBuilder {
                           "; show it inside \"repeat " + g->token + "\"");
     }
 
-    void showField(FieldDecl& f, SourcePos, bool bold, bool italic, bool underline, bool link) {
-        auto* frag = addFragment<CcsiEntryFragment>(charStyle({font_, bold, italic, underline, 0}));
-        frag->questionLink = link ? 1 : 0;
+    // questionLink: the answer is highlighted in the preview and leads to its page.
+    void showField(FieldDecl& f, bool questionLink) {
+        auto* frag = addFragment<CcsiEntryFragment>(charStyle(currentStyle()));
+        frag->questionLink = questionLink ? 1 : 0;
         f.shown = true;
         st_.shownFragments[&f] = frag;
+        lastIsConditional_ = !open_.empty();
     }
 
     CompilerState& st_;
@@ -433,6 +436,11 @@ class BodyBuilder {
     FieldDecl* repeatGroup_ = nullptr;
     std::string font_;
     SourcePos pos_;
+    // The paragraph being read.
+    bool bold_ = false, italic_ = false, underline_ = false;
+    std::string pending_;
+    std::vector<OpenCondition> open_;
+    bool lastIsConditional_ = false;
 };
 
 } // namespace

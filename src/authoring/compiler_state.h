@@ -24,6 +24,13 @@ namespace lawcrate::authoring {
 
 enum class ValueType { Bool, Number, Text };
 
+// Sets of fields in declaration order, so that the output never depends on
+// where fields happen to lie in memory.
+struct ByDeclaration {
+    bool operator()(const FieldDecl* a, const FieldDecl* b) const { return a->index < b->index; }
+};
+using FieldSet = std::set<FieldDecl*, ByDeclaration>;
+
 // Program text for the assembler, with the size in bytes of what it holds,
 // so that jumps can be placed.
 class ProgramText {
@@ -51,7 +58,7 @@ struct CompiledRule {
     std::vector<std::pair<const Expr*, bool>> terms; // Conjunction: condition, negated
     FieldDecl* source = nullptr;                     // Copy, AmountWords, NumberWords
     std::vector<FieldDecl*> numbered;                // Numbering, in document order
-    std::set<FieldDecl*> inputs;
+    FieldSet inputs;
     std::vector<FieldDecl*> outputs;
     std::string code;
 };
@@ -75,6 +82,7 @@ struct CompilerState {
     int generated = 0;
     int fillers = 0;
 
+    // A field the author declared; the compiler's own fields cannot be named.
     FieldDecl* findField(const std::string& token, SourcePos pos) const;
     // A field the compiler adds; parent null puts it at the top level, in
     // front of the author's fields when front is set.
@@ -90,13 +98,28 @@ struct ExprScope {
 };
 ValueType CheckExpression(Expr& e, CompilerState& state, const ExprScope& scope);
 // Emits code leaving the value on the stack; adds the fields read to inputs.
-void EmitExpression(const Expr& e, ProgramText& out, std::set<FieldDecl*>& inputs);
-// A value of a yes/no field as a word 0 or 1, even when it has no answer.
+void EmitExpression(const Expr& e, ProgramText& out, FieldSet& inputs);
+// A yes/no field as a word 0 or 1, even when it has no answer: on only when
+// the check boxes and options it stands under are on too.
 void EmitTruth(const FieldDecl& f, ProgramText& out);
 ValueType FieldValueType(const FieldDecl& f);
 std::string KindName(const FieldDecl& f);
-// A bare yes/no field that can govern text or a page directly, or null.
+// A bare check box or option, under no other, that can govern text or a
+// page itself; null otherwise.
 FieldDecl* DirectControlField(const Expr& e);
+
+// A condition: the conditions it stands under and its own, each possibly
+// negated, all of which must hold.
+struct Condition {
+    const Expr* expr;
+    bool negated;
+};
+// Checks that every term is a yes/no value that reads no repeated field.
+void CheckCondition(const std::vector<Condition>& terms, CompilerState& state);
+// A hidden check box computed by a rule to be on exactly when every term
+// holds.
+FieldDecl& ConditionField(const std::vector<Condition>& terms, CompilerState& state, bool front,
+                          SourcePos pos);
 
 // The rules' programs and their order.
 void GenerateRuleCode(CompilerState& state);

@@ -94,10 +94,42 @@ std::string KindName(const FieldDecl& f) {
     }
 }
 
+namespace {
+bool isYesNoField(const FieldDecl* f) {
+    return f->kind == FieldKind::CheckBox || f->kind == FieldKind::Choice;
+}
+} // namespace
+
 FieldDecl* DirectControlField(const Expr& e) {
-    if (e.kind != Expr::Field || !e.field) return nullptr;
-    if (e.field->kind != FieldKind::CheckBox && e.field->kind != FieldKind::Choice) return nullptr;
+    if (e.kind != Expr::Field || !e.field || !isYesNoField(e.field)) return nullptr;
+    for (const FieldDecl* p = e.field->parent; p; p = p->parent)
+        if (isYesNoField(p)) return nullptr;
     return e.field;
+}
+
+void CheckCondition(const std::vector<Condition>& terms, CompilerState& state) {
+    for (const Condition& c : terms) {
+        ExprScope scope{nullptr, "a condition"};
+        if (CheckExpression(const_cast<Expr&>(*c.expr), state, scope) == ValueType::Bool) continue;
+        if (c.expr->kind == Expr::Field)
+            fail(c.expr->pos, c.expr->field->token + " is " + KindName(*c.expr->field) +
+                                  "; a condition needs a check box, an option or a comparison");
+        fail(c.expr->pos, "a condition must be yes or no");
+    }
+}
+
+FieldDecl& ConditionField(const std::vector<Condition>& terms, CompilerState& state, bool front,
+                          SourcePos pos) {
+    FieldDecl& h = state.generateField(FieldKind::CheckBox, nullptr, front, pos);
+    h.computed = true;
+    CompiledRule r;
+    r.kind = CompiledRule::Conjunction;
+    r.pos = pos;
+    r.target = &h;
+    for (const Condition& c : terms)
+        r.terms.emplace_back(c.expr, c.negated);
+    state.rules.push_back(std::move(r));
+    return h;
 }
 
 namespace {
@@ -159,16 +191,13 @@ ValueType checkCall(Expr& e, CompilerState& state, const ExprScope& scope) {
     if (e.text == "call") {
         arity(1);
         Expr& a = *e.args[0];
-        if (a.kind != Expr::Number) fail(a.pos, "call() takes the number of an external method");
-        long n = 0;
-        try {
-            n = std::stol(a.text);
-        } catch (...) {
-        }
-        bool declared = false;
-        for (const auto& ext : state.src.externals)
-            declared = declared || long(ext.number) == n;
-        if (!declared) fail(a.pos, "no external method " + a.text + " is declared");
+        if (a.kind != Expr::Number || a.text.find_first_not_of("0123456789") != std::string::npos ||
+            a.text.size() > 5)
+            fail(a.pos, "call() takes the number of an external method");
+        const std::uint32_t n = static_cast<std::uint32_t>(std::stoul(a.text));
+        for (auto& ext : state.src.externals)
+            if (ext.number == n) e.external = &ext;
+        if (!e.external) fail(a.pos, "no external method " + a.text + " is declared");
         return ValueType::Number;
     }
     fail(e.pos,
@@ -252,9 +281,18 @@ void EmitTruth(const FieldDecl& f, ProgramText& out) {
     out.pushF(f);
     out.pushN("0");
     out.op("GT");
+    // Up to the repeat group: what lies above it has answers at instance 0
+    // only, and the instance rules read every field at their own instance.
+    for (const FieldDecl* p = f.parent; p && p->kind != FieldKind::RepeatGroup; p = p->parent) {
+        if (!isYesNoField(p)) continue;
+        out.pushF(*p);
+        out.pushN("0");
+        out.op("GT");
+        out.op("AND");
+    }
 }
 
-void EmitExpression(const Expr& e, ProgramText& out, std::set<FieldDecl*>& inputs) {
+void EmitExpression(const Expr& e, ProgramText& out, FieldSet& inputs) {
     switch (e.kind) {
     case Expr::Number:
         out.pushN(e.text);
@@ -267,6 +305,8 @@ void EmitExpression(const Expr& e, ProgramText& out, std::set<FieldDecl*>& input
         return;
     case Expr::Field: {
         inputs.insert(e.field);
+        for (FieldDecl* p = e.field->parent; p && p->kind != FieldKind::RepeatGroup; p = p->parent)
+            if (isYesNoField(p)) inputs.insert(p);
         switch (FieldValueType(*e.field)) {
         case ValueType::Bool:
             EmitTruth(*e.field, out);
@@ -300,7 +340,11 @@ void EmitExpression(const Expr& e, ProgramText& out, std::set<FieldDecl*>& input
             return;
         }
         if (e.text == "call") {
-            out.pushW(static_cast<std::uint16_t>(std::stoul(e.args[0]->text)));
+            const auto number = static_cast<std::uint16_t>(std::stoul(e.args[0]->text));
+            // The method works from its argument fields: the rule reads them.
+            for (FieldDecl* f : e.external->argumentFields)
+                inputs.insert(f);
+            out.pushW(number);
             out.op("CALLEXT");
             return;
         }
@@ -404,13 +448,14 @@ void emitRule(CompiledRule& r, std::uint16_t numberingStyle) {
     out.op("SET");
     out.op("END");
     r.outputs = {r.target};
-    r.inputs.erase(r.target);
+    if (r.inputs.count(r.target)) fail(r.pos, r.target->token + " cannot be computed from itself");
     r.code = out.text();
 }
 
 } // namespace
 
 void GenerateRuleCode(CompilerState& state) {
+    if (state.rules.size() > 5000) fail(state.rules[5000].pos, "a template has at most 5000 rules");
     for (auto& r : state.rules) {
         if (r.kind == CompiledRule::Expression && stackBytes(*r.expr) > 900)
             fail(r.pos,

@@ -1,6 +1,8 @@
 // Expressions of rules and conditions, by precedence from the loosest:
 // or, and, not, comparisons and "in", + and -, * and /, unary minus.
 
+#include <cctype>
+
 #include "authoring/template_source.h"
 
 namespace lawcrate::authoring {
@@ -8,6 +10,9 @@ namespace lawcrate::authoring {
 namespace {
 
 constexpr int kMaxDepth = 60;
+// Long chains of one operator nest without bound to the left; the code that
+// walks an expression is recursive, so its size is limited.
+constexpr int kMaxParts = 400;
 
 class ExpressionParser {
   public:
@@ -32,7 +37,9 @@ class ExpressionParser {
         ExpressionParser& p_;
     };
 
-    static ExprPtr binary(const std::string& op, SourcePos pos, ExprPtr l, ExprPtr r) {
+    ExprPtr binary(const std::string& op, SourcePos pos, ExprPtr l, ExprPtr r) {
+        if (++parts_ > kMaxParts)
+            fail(pos, "this expression is too long; split it into several rules");
         auto e = std::make_unique<Expr>();
         e->kind = Expr::Binary;
         e->text = op;
@@ -172,6 +179,7 @@ class ExpressionParser {
 
     Lexer& lx_;
     int depth_ = 0;
+    int parts_ = 0;
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 // Reads the statements of a template source into a TemplateSource.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -65,11 +67,9 @@ Measure parseMeasure(const Token& t, const std::string& what) {
         ++i;
     const std::string number = t.text.substr(0, i), unit = t.text.substr(i);
     Measure m;
-    try {
-        m.value = std::stof(number);
-    } catch (...) {
+    const auto parsed = std::from_chars(number.data(), number.data() + number.size(), m.value);
+    if (parsed.ec != std::errc() || parsed.ptr != number.data() + number.size())
         fail(t.pos, what + " must be a length such as 1in, 72pt or 6pc");
-    }
     if (unit == "in")
         m.unit = 2;
     else if (unit == "pc")
@@ -118,8 +118,18 @@ class Parser {
     void statement(const SourceNode& node) {
         const auto [word, end] = keyword(node.line);
         Lexer lx(node.line.from(end));
+        static const std::set<std::string> single = {
+            "title",   "kind",    "variant", "description", "keywords",  "helpfile",
+            "signing", "margins", "date",    "review",      "numbering", "body"};
+        static const std::set<std::string> bare = {"kind", "signing",   "margins",
+                                                   "date", "review",    "numbering",
+                                                   "font", "paragraph", "external"};
+        if (single.count(word) && !seen_.insert(word).second)
+            fail(node.line.pos(), "\"" + word + "\" is given twice");
+        if (bare.count(word)) noChildren(node);
         if (word == "title") {
-            src_.title = once("title", node, restText(node, end));
+            src_.title = restText(node, end);
+            src_.titlePos = node.line.pos();
         } else if (word == "kind") {
             src_.kind = static_cast<std::uint16_t>(parseInteger(lx.next(), 0, 65535, "the kind"));
             endOfLine(lx);
@@ -191,16 +201,10 @@ class Parser {
         } else if (word == "body") {
             endOfLine(lx);
             src_.bodyPos = node.line.pos();
-            src_.body = bodyItems(node.children, false);
+            src_.body = bodyItems(node.children);
         } else {
             fail(node.line.pos(), "unknown statement \"" + word + "\"");
         }
-    }
-
-    std::string once(const char* what, const SourceNode& node, std::string value) {
-        if (!seen_.insert(what).second)
-            fail(node.line.pos(), std::string("the ") + what + " is given twice");
-        return value;
     }
 
     static void endOfLine(Lexer& lx) {
@@ -218,8 +222,9 @@ class Parser {
         FontDecl f;
         f.pos = node.line.pos();
         f.name = name(lx, "a font");
-        for (const auto& other : src_.fonts)
-            if (other.name == f.name) fail(f.pos, "the font " + f.name + " is defined twice");
+        if (!fontNames_.insert(f.name).second)
+            fail(f.pos, "the font " + f.name + " is defined twice");
+        if (fontNames_.size() > 1000) fail(f.pos, "a template has at most 1000 fonts");
         Token face = lx.next();
         if (face.kind != Token::String) fail(face.pos, "the face name goes in double quotes");
         if (face.text.empty() || face.text.size() > 31)
@@ -247,9 +252,9 @@ class Parser {
         ParagraphDecl p;
         p.pos = node.line.pos();
         p.name = name(lx, "a paragraph style");
-        for (const auto& other : src_.paragraphs)
-            if (other.name == p.name)
-                fail(p.pos, "the paragraph style " + p.name + " is defined twice");
+        if (!styleNames_.insert(p.name).second)
+            fail(p.pos, "the paragraph style " + p.name + " is defined twice");
+        if (styleNames_.size() > 1000) fail(p.pos, "a template has at most 1000 paragraph styles");
         p.fontPos = lx.pos();
         p.font = name(lx, "the paragraph style's font");
         while (!lx.atEnd()) {
@@ -289,8 +294,8 @@ class Parser {
         p.pos = node.line.pos();
         p.name = name(lx, "a pick list");
         endOfLine(lx);
-        for (const auto& other : src_.picklists)
-            if (other.name == p.name) fail(p.pos, "the pick list " + p.name + " is defined twice");
+        if (!pickListNames_.insert(p.name).second)
+            fail(p.pos, "the pick list " + p.name + " is defined twice");
         for (const auto& child : node.children) {
             noChildren(child);
             p.entries.push_back(child.line.text);
@@ -311,13 +316,14 @@ class Parser {
 
     FieldDecl& newField(const SourceNode& node, FieldDecl* parent) {
         FieldDecl& f = src_.fieldPool.emplace_back();
+        f.index = static_cast<int>(src_.fieldPool.size());
         f.pos = node.line.pos();
         f.parent = parent;
         (parent ? parent->children : src_.topFields).push_back(&f);
         return f;
     }
 
-    void field(const SourceNode& node, FieldDecl* parent, int addressRing) {
+    void field(const SourceNode& node, FieldDecl* parent, int addressRing, bool inChoice = false) {
         const auto [word, end] = keyword(node.line);
         Lexer lx(node.line.from(end));
         if (word == "choice" || word == "address") {
@@ -332,7 +338,7 @@ class Parser {
                 if (word == "address" && childWord == "option")
                     fail(child.line.pos(), "an option belongs in a choice");
                 if (word == "choice") {
-                    field(child, parent, -1);
+                    field(child, parent, -1, true);
                     parent ? parent->children.back()->choiceRing = ring
                            : src_.topFields.back()->choiceRing = ring;
                     ++options;
@@ -353,6 +359,9 @@ class Parser {
             {"repeat", FieldKind::RepeatGroup}};
         auto kind = kinds.find(word);
         if (kind == kinds.end()) fail(node.line.pos(), "unknown kind of field \"" + word + "\"");
+        if (word == "option" && !inChoice) fail(node.line.pos(), "an option belongs in a choice");
+        if (src_.fieldPool.size() >= kMaxFields)
+            fail(node.line.pos(), "the template has too many fields");
         FieldDecl& f = newField(node, parent);
         f.kind = kind->second;
         f.option = f.kind == FieldKind::Choice;
@@ -425,6 +434,13 @@ class Parser {
                     if ((f.kind == FieldKind::Number || f.kind == FieldKind::Percentage) &&
                         v.kind != Token::Number)
                         fail(v.pos, "a number defaults to a number");
+                    if (f.kind == FieldKind::Number || f.kind == FieldKind::Percentage) {
+                        double d = 0;
+                        const auto r =
+                            std::from_chars(v.text.data(), v.text.data() + v.text.size(), d);
+                        if (r.ec != std::errc() || r.ptr != v.text.data() + v.text.size())
+                            fail(v.pos, "\"" + v.text + "\" is not a number");
+                    }
                     f.defaultText = v.text;
                 } else {
                     fail(v.pos, "the default is a text in quotes, a number or today");
@@ -582,7 +598,7 @@ class Parser {
         return p;
     }
 
-    std::vector<BodyItem> bodyItems(const std::vector<SourceNode>& nodes, bool inRepeat) {
+    std::vector<BodyItem> bodyItems(const std::vector<SourceNode>& nodes) {
         std::vector<BodyItem> items;
         for (const auto& node : nodes) {
             const auto [word, end] = keyword(node.line);
@@ -594,16 +610,16 @@ class Parser {
                 item.condition = parseExpression(lx);
                 endOfLine(lx);
                 if (node.children.empty()) fail(item.pos, "nothing is written under this if");
-                item.items = bodyItems(node.children, inRepeat);
+                item.items = bodyItems(node.children);
             } else if (word == "else") {
                 if (items.empty() || items.back().kind != BodyItem::If ||
-                    !items.back().elseItems.empty() || items.back().elsePos.line != 0)
+                    items.back().elsePos.line != 0)
                     fail(item.pos, "else without an if before it");
                 Lexer lx(node.line.from(end));
                 endOfLine(lx);
                 if (node.children.empty()) fail(item.pos, "nothing is written under this else");
                 items.back().elsePos = item.pos;
-                items.back().elseItems = bodyItems(node.children, inRepeat);
+                items.back().elseItems = bodyItems(node.children);
                 continue;
             } else if (word == "repeat") {
                 Lexer lx(node.line.from(end));
@@ -611,7 +627,7 @@ class Parser {
                 item.group = name(lx, "a repeat");
                 endOfLine(lx);
                 if (node.children.empty()) fail(item.pos, "nothing is written under this repeat");
-                item.items = bodyItems(node.children, true);
+                item.items = bodyItems(node.children);
             } else {
                 const std::size_t colon = node.line.text.find(':');
                 if (colon == std::string::npos || colon != end)
@@ -627,8 +643,11 @@ class Parser {
         return items;
     }
 
+    static constexpr std::size_t kMaxFields = 13000;
+
     TemplateSource src_;
     std::set<std::string> seen_;
+    std::set<std::string> fontNames_, styleNames_, pickListNames_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 
 #include "platform/encoding.h"
 #include "platform/unicode.h"
@@ -64,7 +65,10 @@ PositionedText SourceLine::from(std::size_t offset) const {
 
 namespace {
 
+constexpr std::size_t kMaxSourceBytes = 4 * 1024 * 1024;
+
 void checkCharacters(std::string_view source) {
+    if (source.size() > kMaxSourceBytes) fail({1, 1}, "the source is larger than 4 MB");
     int line = 1, column = 1;
     std::size_t pos = 0;
     while (pos < source.size()) {
@@ -79,7 +83,8 @@ void checkCharacters(std::string_view source) {
         if (cp == '\t')
             fail({line, column}, "a tab character; indent with spaces and write {tab} for a tab in "
                                  "the document");
-        if (cp < 0x20 && cp != '\r')
+        const bool lineEnd = cp == '\r' && pos < source.size() && source[pos] == '\n';
+        if ((cp < 0x20 && !lineEnd) || cp == 0x7F)
             fail({line, column}, "a control character that cannot stand in a template");
         if (cp >= 0x80 && utf8ToCp1252(source.substr(start, pos - start)) == "?") {
             char code[16];
@@ -120,8 +125,8 @@ std::vector<SourceLine> splitLines(std::string_view source) {
 std::vector<SourceNode> buildTree(const std::vector<SourceLine>& lines, std::size_t& i,
                                   int parentIndent, int depth) {
     std::vector<SourceNode> nodes;
-    if (depth > 100) fail(lines[i].pos(), "the lines are nested too deeply");
     while (i < lines.size() && lines[i].indent > parentIndent) {
+        if (depth > 100) fail(lines[i].pos(), "the lines are nested too deeply");
         const int indent = lines[i].indent;
         if (!nodes.empty() && indent != nodes.front().line.indent)
             fail(lines[i].pos(), "this line is indented differently from the lines before it at "
@@ -139,18 +144,10 @@ std::vector<SourceNode> buildTree(const std::vector<SourceLine>& lines, std::siz
 std::vector<SourceNode> readSourceTree(std::string_view source) {
     checkCharacters(source);
     const std::vector<SourceLine> lines = splitLines(source);
+    if (!lines.empty() && lines.front().indent != 0)
+        fail(lines.front().pos(), "the first statement must not be indented");
     std::size_t i = 0;
-    std::vector<SourceNode> top;
-    while (i < lines.size()) {
-        if (lines[i].indent != 0 && top.empty())
-            fail(lines[i].pos(), "the first statement must not be indented");
-        std::vector<SourceNode> more = buildTree(lines, i, -1, 0);
-        for (auto& n : more)
-            top.push_back(std::move(n));
-    }
-    for (const auto& n : top)
-        if (n.line.indent != 0) fail(n.line.pos(), "this line is indented but belongs to nothing");
-    return top;
+    return buildTree(lines, i, -1, 0); // takes every line: each is deeper than -1
 }
 
 namespace {
@@ -233,9 +230,11 @@ Token Lexer::scan() {
         (static_cast<unsigned char>(c) & 0x80)) {
         t.kind = Token::Word;
         while (offset_ < s.size() && isWordChar(s[offset_])) {
-            // A hyphen belongs to a word only between letters (first-line, upper-roman).
-            if (s[offset_] == '-' && !(offset_ + 1 < s.size() &&
-                                       std::isalpha(static_cast<unsigned char>(s[offset_ + 1]))))
+            // A hyphen joins lower-case words (first-line, upper-roman); between
+            // tokens, which are capitals, it is a minus.
+            if (s[offset_] == '-' && !(std::islower(static_cast<unsigned char>(s[offset_ - 1])) &&
+                                       offset_ + 1 < s.size() &&
+                                       std::islower(static_cast<unsigned char>(s[offset_ + 1]))))
                 break;
             t.text += s[offset_++];
         }

@@ -20,13 +20,15 @@ namespace lawcrate::authoring {
 
 FieldDecl* CompilerState::findField(const std::string& token, SourcePos pos) const {
     auto it = fieldsByToken.find(token);
-    if (it == fieldsByToken.end()) fail(pos, "no field is called " + token);
+    if (it == fieldsByToken.end() || it->second->generated)
+        fail(pos, "no field is called " + token);
     return it->second;
 }
 
 FieldDecl& CompilerState::generateField(FieldKind kind, FieldDecl* parent, bool front,
                                         SourcePos pos) {
     FieldDecl& f = src.fieldPool.emplace_back();
+    f.index = static_cast<int>(src.fieldPool.size());
     char token[8];
     std::snprintf(token, sizeof token, "h%03d", ++generated % 1000);
     if (generated > 999)
@@ -48,8 +50,9 @@ FieldDecl& CompilerState::generateField(FieldKind kind, FieldDecl* parent, bool 
 
 FieldDecl& CompilerState::fillerField(FieldDecl* parent) {
     FieldDecl& f = src.fieldPool.emplace_back();
+    f.index = static_cast<int>(src.fieldPool.size());
     char token[8];
-    std::snprintf(token, sizeof token, "_%03d", fillers++ % 1000);
+    std::snprintf(token, sizeof token, "_%03d", fillers++);
     f.token = token;
     f.kind = FieldKind::Text;
     f.generated = f.hidden = true;
@@ -142,7 +145,8 @@ class Compiler {
     void documentInformation() {
         const TemplateSource& s = src();
         if (s.title.empty()) fail({1, 1}, "the template has no title");
-        if (s.title.size() > 60) fail({1, 1}, "the title is longer than 60 characters");
+        if (utf8ToCp1252(s.title).size() > 60)
+            fail(s.titlePos, "the title is longer than 60 characters");
         info_->title = utf8ToCp1252(s.title);
         info_->catalogKind = s.kind;
         info_->variantName = utf8ToCp1252(s.variant);
@@ -247,7 +251,10 @@ class Compiler {
     }
 
     void externals() {
-        for (const auto& e : src().externals) {
+        std::set<std::uint32_t> numbers;
+        for (auto& e : src().externals) {
+            if (!numbers.insert(e.number).second)
+                fail(e.pos, "external method " + std::to_string(e.number) + " is declared twice");
             auto* m = static_cast<CExternalMethod*>(
                 info_->externalMethods.AppendChild(std::make_unique<CExternalMethod>()));
             m->methodNumber = e.number;
@@ -255,6 +262,7 @@ class Compiler {
             for (const auto& [token, pos] : e.arguments) {
                 FieldDecl* f = st_.findField(token, pos);
                 f->read = true;
+                e.argumentFields.push_back(f);
                 m->argumentFields.push_back(tokenFromText(f->token));
             }
         }
@@ -295,29 +303,11 @@ class Compiler {
 
     // The field a page's condition is tested on: the field itself when it is
     // a plain check box or option, else a hidden check box computed by a rule.
-    FieldDecl* conditionField(std::vector<const Expr*> conds, SourcePos pos) {
-        for (const Expr* c : conds) {
-            ExprScope scope{nullptr, "a page condition"};
-            ValueType t = CheckExpression(const_cast<Expr&>(*c), st_, scope);
-            if (t != ValueType::Bool) {
-                if (c->kind == Expr::Field)
-                    fail(c->pos, c->field->token + " is " + KindName(*c->field) +
-                                     "; a condition needs a check box, an option or a comparison");
-                fail(c->pos, "a condition must be yes or no");
-            }
-        }
-        if (conds.size() == 1 && DirectControlField(*conds[0]))
-            return DirectControlField(*conds[0]);
-        FieldDecl& h = st_.generateField(FieldKind::CheckBox, nullptr, false, pos);
-        h.computed = true;
-        CompiledRule r;
-        r.kind = CompiledRule::Conjunction;
-        r.pos = pos;
-        r.target = &h;
-        for (const Expr* c : conds)
-            r.terms.emplace_back(c, false);
-        st_.rules.push_back(std::move(r));
-        return &h;
+    FieldDecl* conditionField(const std::vector<Condition>& conds, SourcePos pos) {
+        CheckCondition(conds, st_);
+        if (conds.size() == 1 && DirectControlField(*conds[0].expr))
+            return DirectControlField(*conds[0].expr);
+        return &ConditionField(conds, st_, false, pos);
     }
 
     void page(PageDecl& p, FieldDecl* series, const Expr* seriesWhen) {
@@ -331,7 +321,13 @@ class Compiler {
             if (f->computed) fail(pos, token + " is computed by a rule and cannot be asked");
             if (f->kind == FieldKind::RepeatGroup)
                 fail(pos, token + " is a repeat group; ask its fields in a series");
+            if (std::find(info.fields.begin(), info.fields.end(), f) != info.fields.end())
+                fail(pos, token + " is asked twice on this page");
             if (f->asked) fail(pos, token + " is already asked on another page");
+            if (!p.layout && f->label.find_first_of("@&^~[\\$%") != std::string::npos)
+                fail(f->pos, "the label of " + token +
+                                 " holds a character the page layout uses (@ & ^ ~ [ \\ $ %); "
+                                 "give the page a layout of its own");
             if (series && f->repeatGroup() != series)
                 fail(pos, token + " is not in the repeat group " + series->token +
                               ", so it cannot be asked in its series");
@@ -344,9 +340,9 @@ class Compiler {
         if (series && info.fields.empty())
             fail(p.pos, "a page of a series must ask a field of its group");
         if (info.fields.size() > 250) fail(p.pos, "a page asks at most 250 fields");
-        std::vector<const Expr*> conds;
-        if (seriesWhen) conds.push_back(seriesWhen);
-        if (p.when) conds.push_back(p.when.get());
+        std::vector<Condition> conds;
+        if (seriesWhen) conds.push_back({seriesWhen, false});
+        if (p.when) conds.push_back({p.when.get(), false});
         if (!conds.empty()) info.condition = conditionField(conds, p.pos);
         checkShownText(p.questionText, p.question);
         for (const auto& h : p.hints)
@@ -358,7 +354,9 @@ class Compiler {
                     const std::size_t close = p.layout->find(']', i);
                     if (close == std::string::npos)
                         fail(p.pos, "a [ in the layout has no closing ]");
-                    if (close - i >= 6) checkToken(p.layout->substr(i + 3, 4), p.pos);
+                    if (close - i < 7)
+                        fail(p.pos, "an answer reference is written [!xTOKN:default]");
+                    checkToken(p.layout->substr(i + 3, 4), p.pos);
                     i = close;
                 } else if ((*p.layout)[i] == '@') {
                     ++places;

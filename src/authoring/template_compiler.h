@@ -38,8 +38,9 @@ struct CompileResult {
 // back with its position.
 CompileResult CompileTemplate(std::string_view source, const CompileOptions& options);
 
-// The template a source compiles to, as the loader would give it back;
-// throws CompileError.
+// The object trees a source compiles to, before they are written (the links
+// that loading sets, such as the fields governing each fragment, are not set
+// yet); throws CompileError.
 std::unique_ptr<Template> BuildTemplate(std::string_view source, const CompileOptions& options);
 
 // "file:line:column: message".

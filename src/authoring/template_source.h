@@ -16,14 +16,16 @@
 namespace lawcrate::authoring {
 
 struct FieldDecl;
+struct ExternalDecl;
 
 // An expression of a rule or a condition.
 struct Expr {
     enum Kind { Number, Text, Bool, Field, Not, Negate, Binary, Call };
     Kind kind = Number;
     SourcePos pos;
-    std::string text;           // number text, text, operator, function name, field token
-    FieldDecl* field = nullptr; // Field, resolved by the compiler
+    std::string text;                 // number text, text, operator, function name, field token
+    FieldDecl* field = nullptr;       // Field, resolved by the compiler
+    ExternalDecl* external = nullptr; // Call of an external method, resolved by the compiler
     std::vector<std::unique_ptr<Expr>> args;
 };
 using ExprPtr = std::unique_ptr<Expr>;
@@ -32,6 +34,7 @@ ExprPtr parseExpression(Lexer& lexer);
 
 struct FieldDecl {
     SourcePos pos;
+    int index = 0;     // order of declaration, for a stable order of sets of fields
     std::string token; // UTF-8 as written; four ASCII characters
     FieldKind kind = FieldKind::Text;
     bool option = false; // a choice of a ring (kind 10)
@@ -109,6 +112,7 @@ struct ExternalDecl {
     std::uint32_t number = 0;
     std::string name;
     std::vector<std::pair<std::string, SourcePos>> arguments;
+    std::vector<FieldDecl*> argumentFields; // resolved by the compiler
 };
 
 struct PageDecl {
@@ -154,6 +158,7 @@ struct BodyItem {
 
 struct TemplateSource {
     std::string title;
+    SourcePos titlePos{1, 1};
     std::uint16_t kind = 4;
     std::string variant, description, keywords;
     std::string helpFile;
