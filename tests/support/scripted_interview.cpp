@@ -7,12 +7,6 @@
 
 namespace lawcrate::testing {
 
-namespace {
-bool isControl(const CcsiField& f) {
-    return isControlKind(f.kind);
-}
-} // namespace
-
 ScriptedInterview::ScriptedInterview(Template& t, const Clock& clock) : t_(t), clock_(clock) {
     EXPECT_EQ(store_.OpenStore(storage_->root()), kStoreOk);
     machine_ = std::make_unique<CLogicMachine>(t_, answers_);
@@ -79,7 +73,9 @@ std::vector<PageVisit> ScriptedInterview::run(const AnswerScript& script) {
     // The interview starts by letting the rules see every check box and choice.
     for (CTleaf* n = t_.info().fields.FirstChild(); n; n = NextInTree(&t_.info().fields, n)) {
         auto* f = static_cast<CcsiField*>(n);
-        if (f->kind == 9 || f->kind == 10) EXPECT_TRUE(Propagate(*machine_, f->nodeIndex));
+        if (f->kind == 9 || f->kind == 10) {
+            EXPECT_TRUE(Propagate(*machine_, f->nodeIndex));
+        }
     }
     ResetScreens(*machine_);
     rb.wrapped = false;
