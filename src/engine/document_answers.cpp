@@ -1,6 +1,8 @@
 #include "engine/document_answers.h"
 
+#include "engine/field_defaults.h"
 #include "template/fields.h"
+#include "store/tree.h"
 
 namespace lawcrate {
 
@@ -17,7 +19,12 @@ int DocumentAnswers::StoreAnswer(const AnswerValue& value, std::uint32_t token,
 
 bool DocumentAnswers::SetAnswer(const AnswerValue& value, const CcsiField& field,
                                 std::uint16_t instance, bool updateDisplay) {
+    // A repeat group switched on at an instance it never had gains that
+    // instance, and its fields their defaults there.
+    const bool newInstance = updateDisplay && field.kind == static_cast<std::uint16_t>(FieldKind::RepeatGroup) &&
+                             value.asWord() != 0 && !GetAnswer(field.token(), instance);
     if (StoreAnswer(value, field.token(), instance) != kStoreOk) return false;
+    if (newInstance) StoreInstanceDefaults(field, instance, *this, *clock_);
     if (updateDisplay && onAnswerChanged) onAnswerChanged(field, instance);
     auto* choice = dynamic_cast<const CcsiControlField*>(&field);
     if (!choice || choice->kind != static_cast<std::uint16_t>(FieldKind::Choice)) return true;
@@ -34,6 +41,13 @@ bool DocumentAnswers::SetAnswer(const AnswerValue& value, const CcsiField& field
 
 int DocumentAnswers::DeleteAnswer(std::uint32_t token, std::uint16_t instance) {
     return store_.Delete(token, instance);
+}
+
+void DocumentAnswers::DeleteRepeatInstance(const CcsiField& group, std::uint16_t instance) {
+    store_.Delete(group.token(), instance);
+    for (CTleaf* n = group.FirstChild(); n; n = NextInTree(&group, n))
+        store_.Delete(static_cast<const CcsiField*>(n)->token(), instance);
+    if (onInstanceDeleted) onInstanceDeleted(group, instance);
 }
 
 bool DocumentAnswers::AnyGroupOff(const CcsiField& field, std::uint16_t instance) {

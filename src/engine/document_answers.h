@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/answer_store.h"
+#include "platform/clock.h"
 
 namespace lawcrate {
 
@@ -29,6 +30,9 @@ class DocumentAnswers {
                    bool updateDisplay = false);
     // Removes the answer and moves the later instances of the token down.
     int DeleteAnswer(std::uint32_t token, std::uint16_t instance);
+    // Removes instance k of a repeat group: the group's word and the answers
+    // of every field under it, each field's later instances moving down.
+    void DeleteRepeatInstance(const CcsiField& group, std::uint16_t instance);
 
     // True when an enclosing field of field has no answer at instance, or
     // an answer whose word is 0.
@@ -36,11 +40,17 @@ class DocumentAnswers {
     // The nearest enclosing repeat group, or null.
     static const CcsiField* FindRepeatGroup(const CcsiField& field);
 
+    // Today, for the defaults of a repeat group's new instance.
+    void setClock(const Clock& clock) { clock_ = &clock; }
+
     // Called after an answer changed when the display is to follow.
     std::function<void(const CcsiField&, std::uint16_t instance)> onAnswerChanged;
+    // Called after an instance of a repeat group was removed.
+    std::function<void(const CcsiField& group, std::uint16_t instance)> onInstanceDeleted;
 
   private:
     AnswerStore& store_;
+    const Clock* clock_ = &systemClock();
 };
 
 } // namespace lawcrate
