@@ -65,6 +65,7 @@ void InterviewFlow::syncInstance() {
 
 bool InterviewFlow::run(std::uint16_t program, bool seriesEnd) {
     syncInstance();
+    ++screenRuns_;
     return machine_.Run(program, true, seriesEnd);
 }
 
@@ -204,7 +205,8 @@ bool InterviewFlow::StartInterview(StartMode mode, const PersistentInterview* sa
         view_.showClosingPanel();
     } else {
         if (state_ == Reviewing && pagePosition_ > 0) --pagePosition_;
-        showListedPage(false, false, true);
+        if (showListedPage(false, false, true)) presentPage();
+        view_.focusControl(0);
     }
     return true;
 }

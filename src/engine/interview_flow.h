@@ -109,6 +109,8 @@ class InterviewFlow {
     }
     std::uint32_t& dialogFlags() { return dialogFlags_; }
     const CIVQDecisions& decisions() const { return flags_; }
+    // Screen programs run so far (pages shown again from the page list run none).
+    std::uint64_t screenProgramRuns() const { return screenRuns_; }
 
     // Called whenever the flow changes an answer.
     std::function<void()> onModified;
@@ -199,6 +201,7 @@ class InterviewFlow {
     CBookmark bookmarks_;
     bool useBusyIndicator_ = true;
     bool fatal_ = false;
+    std::uint64_t screenRuns_ = 0;
 };
 
 } // namespace lawcrate

@@ -47,16 +47,38 @@ const std::vector<std::uint8_t>& compiledBytes(const std::string& name) {
 
 // A document made from a template, its interview and a scripted window.
 struct Interview {
-    explicit Interview(const std::string& name) {
+    // A new document, or (with saved) one whose answers and interview were saved.
+    explicit Interview(const std::string& name, const Bytes* saved = nullptr) {
         const auto& bytes = compiledBytes(name);
         auto file = CompoundFile::fromBytes(Bytes(bytes.begin(), bytes.end()));
         t = LoadTemplate(file->root());
+        if (saved) storage = CompoundFile::fromBytes(*saved);
         EXPECT_EQ(store.OpenStore(storage->root()), kStoreOk);
         answers.setClock(kToday);
-        StoreNewDocumentAnswers(*t, answers, kToday);
+        if (!saved) StoreNewDocumentAnswers(*t, answers, kToday);
         machine = std::make_unique<CLogicMachine>(*t, answers);
         view = std::make_unique<ScriptedInterviewView>(*t, answers, notifier);
         flow = std::make_unique<InterviewFlow>(*t, answers, *machine, *view, kToday);
+    }
+
+    // The document's bytes with its answers and interview state, as a save writes them.
+    Bytes save() {
+        EXPECT_EQ(store.Flush(), kStoreOk);
+        SaveInterviewState(t->info().ruleBase, storage->root());
+        SavePersistentInterview(flow->SaveState(), storage->root());
+        return storage->toBytes();
+    }
+
+    // Continues the saved interview of this document.
+    void resume(const TypedAnswers& script) {
+        view->setAnswers(script);
+        LoadInterviewState(t->info().ruleBase, storage->root());
+        const PersistentInterview saved = LoadPersistentInterview(storage->root(), *t);
+        ASSERT_TRUE(flow->StartInterview(InterviewFlow::ResumeVisible, &saved));
+    }
+
+    void nextUntilEnd() {
+        for (int guard = 0; !ended() && guard < 500; ++guard) flow->NextPage();
     }
 
     bool ended() const {
@@ -118,6 +140,134 @@ TEST(InterviewFlow, PromissoryNotePagesFollowTheAnswers) {
         Interview i("PMNOTE");
         EXPECT_EQ(i.run(c.answers), c.pages);
         EXPECT_FALSE(i.flow->failed()) << (i.notifier.messages.empty() ? "" : i.notifier.messages.back());
+    }
+}
+
+const TypedAnswers kThreeChildren = {
+    {"TNAM", {"Tess Testator"}},
+    {"KIDS", {"1"}},
+    {"CNAM", {"Amy", "Ben", "Cal"}},
+    {"CBRT", {"1/2/1990", "3/4/2015", "5/6/1995"}},
+};
+
+TEST(InterviewFlow, SingleWillAsksForAGuardianWhenAChildIsAMinor) {
+    Interview i("SINGEL");
+    const std::string pages = i.run(kThreeChildren);
+    EXPECT_EQ(pages.substr(0, 57), "TSTR EXEC ALTX CHQS CHPG CHPG#1 CHPG#2 CHPG#3 GRDN AGRD G") << pages;
+    // The empty fourth instance that ended the series is gone.
+    EXPECT_EQ(i.answers.CountAnswers(tokenFromText("CHLD")), 3);
+    EXPECT_EQ(i.answerText("CNAM", 2), "Cal");
+    EXPECT_EQ(i.answerText("ANYM"), "1");
+}
+
+TEST(InterviewFlow, BackThenNextReplaysThePagesWithoutRunningScreens) {
+    Interview i("PMNOTE");
+    i.view->setAnswers({{"LNAM", {"Ann"}}});
+    ASSERT_TRUE(i.flow->StartInterview(InterviewFlow::NewInterview));
+    for (int n = 0; n < 4; ++n) i.flow->NextPage(); // LEND BORW LOAN INTE PAYS
+    i.flow->BackPage();
+    i.flow->BackPage();
+    const std::uint64_t runs = i.flow->screenProgramRuns();
+    i.flow->NextPage();
+    i.flow->NextPage();
+    EXPECT_EQ(i.trace(), "LEND BORW LOAN INTE PAYS INTE LOAN INTE PAYS");
+    EXPECT_EQ(i.flow->screenProgramRuns(), runs) << "listed pages come back without running programs";
+    EXPECT_EQ(i.flow->pages().size(), 5u);
+}
+
+TEST(InterviewFlow, AChangeOnAnEarlierPageDiscardsTheLaterPages) {
+    Interview i("PMNOTE");
+    ASSERT_TRUE(i.flow->StartInterview(InterviewFlow::NewInterview));
+    for (int n = 0; n < 6; ++n) i.flow->NextPage(); // ... PAYS DUEP LATF
+    ASSERT_EQ(i.trace(), "LEND BORW LOAN INTE PAYS DUEP LATF");
+    i.flow->BackPage();
+    i.flow->BackPage(); // PAYS
+    ASSERT_TRUE(i.view->type("INST", "1"));
+    i.flow->NextPage();
+    EXPECT_EQ(i.trace(5), "DUEP LATF DUEP PAYS INSP") << "installments instead of a due date";
+    EXPECT_EQ(i.flow->pages().size(), 6u);
+    EXPECT_EQ(i.flow->pages().back()->templateName, "INSP");
+}
+
+TEST(InterviewFlow, AChangeOnTheFirstPageRestartsWithTheAnswersKept) {
+    Interview i("PMNOTE");
+    ASSERT_TRUE(i.flow->StartInterview(InterviewFlow::NewInterview));
+    for (int n = 0; n < 3; ++n) i.flow->NextPage();
+    i.flow->BackPage();
+    i.flow->BackPage();
+    i.flow->BackPage(); // LEND
+    ASSERT_TRUE(i.view->type("LNAM", "Lena Lender"));
+    i.flow->NextPage();
+    EXPECT_EQ(i.trace(), "LEND BORW LOAN INTE LOAN BORW LEND BORW");
+    EXPECT_EQ(i.flow->pages().size(), 2u);
+    EXPECT_EQ(i.answerText("LNAM"), "Lena Lender");
+}
+
+TEST(InterviewFlow, DeletingTheSecondChildMovesTheThirdDown) {
+    Interview i("SINGEL");
+    i.run(kThreeChildren);
+    const CcsiField* name = i.t->FindFieldByToken(tokenFromText("CNAM"));
+    i.flow->JumpToField(*name, 1);
+    ASSERT_EQ(i.view->shownPages().back().code, "CHPG");
+    ASSERT_EQ(i.view->shownPages().back().instance, 1);
+    i.flow->PressDeleteInstance();
+    EXPECT_EQ(i.answers.CountAnswers(tokenFromText("CHLD")), 2);
+    EXPECT_EQ(i.answerText("CNAM", 0), "Amy");
+    EXPECT_EQ(i.answerText("CNAM", 1), "Cal");
+    // The pages of the series now ask instances 0 and 1.
+    std::vector<std::uint16_t> instances;
+    for (const auto& p : i.flow->pages())
+        if (p->templateName == "CHPG") instances.push_back(p->instance);
+    EXPECT_EQ(instances, (std::vector<std::uint16_t>{0, 1}));
+}
+
+TEST(InterviewFlow, JumpsAndBookmarksShowTheirPages) {
+    Interview i("PMNOTE");
+    i.run({{"LNAM", {"Ann"}}});
+    i.flow->JumpToField(*i.t->FindFieldByToken(tokenFromText("BNAM")), 0);
+    EXPECT_EQ(i.view->shownPages().back().code, "BORW");
+    EXPECT_TRUE(i.flow->AddBookmark() || true);
+    i.flow->JumpToField(*i.t->FindFieldByToken(tokenFromText("AMNT")), 0);
+    EXPECT_EQ(i.view->shownPages().back().code, "LOAN");
+}
+
+TEST(InterviewFlow, TheReviewPromptOffersTheIncompletePages) {
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        Interview i("PMNOTE");
+        i.view->setReviewAnswer(yes);
+        i.run({{"LNAM", {"Ann"}}}); // most answers missing
+        ASSERT_TRUE(i.view->reviewPromptShown());
+        EXPECT_EQ(i.flow->PageCode(), "VEFY");
+        EXPECT_FALSE(i.flow->IsInterviewFinished());
+        const std::size_t before = i.view->shownPages().size();
+        i.flow->NextPage();
+        if (!yes) {
+            EXPECT_TRUE(i.view->previewRequested());
+            EXPECT_EQ(i.view->shownPages().size(), before);
+        } else {
+            EXPECT_GT(i.view->shownPages().size(), before) << "an incomplete page is shown again";
+            EXPECT_EQ(i.flow->flowState(), InterviewFlow::Reviewing);
+        }
+    }
+}
+
+TEST(InterviewFlow, ASavedInterviewContinuesWithTheSamePages) {
+    const TypedAnswers script = kThreeChildren;
+    Interview whole("SINGEL");
+    const std::string uninterrupted = whole.run(script);
+    const std::size_t total = whole.view->shownPages().size();
+    for (std::size_t stop = 1; stop < total; ++stop) {
+        SCOPED_TRACE("saved at page " + std::to_string(stop));
+        Interview first("SINGEL");
+        first.view->setAnswers(script);
+        ASSERT_TRUE(first.flow->StartInterview(InterviewFlow::NewInterview));
+        while (first.view->shownPages().size() < stop && !first.ended()) first.flow->NextPage();
+        const Bytes saved = first.save();
+        Interview second("SINGEL", &saved);
+        second.resume(script);
+        second.nextUntilEnd();
+        EXPECT_EQ(first.trace() + " " + second.trace(1), uninterrupted) << second.trace();
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -115,7 +116,7 @@ class InterviewPersistence : public ::testing::Test {
 
     // Loads the state stream, which must be refused as corrupted without
     // touching the rule base.
-    void expectStateRefused(const Bytes& bytes) {
+    void expectStateRefused(Bytes bytes) {
         putStream(kInterviewStateStream, bytes);
         RuleBaseSnapshot before = snapshot(rb());
         try {
@@ -128,7 +129,7 @@ class InterviewPersistence : public ::testing::Test {
         EXPECT_EQ(snapshot(rb()), before);
     }
 
-    void expectInterviewRefused(const Bytes& bytes) {
+    void expectInterviewRefused(Bytes bytes) {
         putStream(kPersistentInterviewStream, bytes);
         try {
             LoadPersistentInterview(file->root(), *tmpl);
@@ -528,8 +529,9 @@ TEST(InterviewBookmarks, Truncations) {
         for (std::size_t i = 0; i < c.left.size(); ++i)
             EXPECT_EQ(b.IndexOf(c.left[i]), i);
         for (const std::string& k : all) {
-            if (b.Contains(k)) continue;
-            EXPECT_TRUE(b.Add(k, 7, 2));
+            if (std::find(c.left.begin(), c.left.end(), k) != c.left.end()) continue;
+            EXPECT_FALSE(b.Contains(k)) << k;
+            EXPECT_TRUE(b.Add(k, 7, 2)) << k;
             EXPECT_EQ(b.IndexOf(k), b.size() - 1);
         }
     }
