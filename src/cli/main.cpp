@@ -7,12 +7,15 @@
 #include "cli/compile_command.h"
 #include "cli/dictionary_command.h"
 #include "cli/dump_command.h"
+#include "cli/interview_command.h"
 
 namespace {
 
 int usage() {
     std::cerr << "usage: lawcrate-cli dump FILE.CSI [--json] [--code]\n"
                  "       lawcrate-cli compile SRC.lct -o OUT.CSI [--dictionary ENTRIES.txt]\n"
+                 "       lawcrate-cli interview TEMPLATE.CSI [--dictionary AppData.dat]\n"
+                 "       lawcrate-cli interview TEMPLATE.CSI --answers A.json [--trace]\n"
                  "       lawcrate-cli dictionary FILE.dat WORD|NUMBER\n";
     return 2;
 }
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     try {
         if (command == "dump") return lawcrate::runDump(args, std::cout, std::cerr);
+        if (command == "interview") return lawcrate::runInterview(args, std::cin, std::cout, std::cerr);
         if (command == "compile") return lawcrate::runCompile(args, std::cout, std::cerr);
         if (command == "dictionary") return lawcrate::runDictionary(args, std::cout, std::cerr);
     } catch (const std::exception& e) {

@@ -1,0 +1,285 @@
+#include "cli/interview_command.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/terminal_interview_view.h"
+#include "cli/terminal_notifier.h"
+#include "dictionary/legal_dictionary.h"
+#include "engine/answer_store.h"
+#include "engine/cdate.h"
+#include "engine/field_defaults.h"
+#include "engine/interview_flow.h"
+#include "engine/scripted_interview_view.h"
+#include "platform/compound_file.h"
+#include "platform/encoding.h"
+#include "template/template_file.h"
+
+namespace lawcrate {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lawcrate-cli interview TEMPLATE.CSI [--dictionary AppData.dat]\n"
+    "       lawcrate-cli interview TEMPLATE.CSI --answers A.json [--trace]\n";
+
+constexpr const char* kCommands =
+    "Commands:\n"
+    "  N VALUE     answer field N of the page (a date, a number, text; yes/no for a check box;\n"
+    "              the number or the start of a choice in a list)\n"
+    "  N           choose option N, or tick/untick check box N\n"
+    "  next (or an empty line), back\n"
+    "  add         another instance of this repeated question\n"
+    "  delete      delete this instance of a repeated question\n"
+    "  pages       list the pages asked so far; jump K shows page K again\n"
+    "  hint N      the hint for field N\n"
+    "  define TERM what a legal term means\n"
+    "  help, quit\n";
+
+// The answers of the document as JSON: field token to value, or to a list of
+// values for the fields of a repeat group.
+nlohmann::ordered_json answersJson(const Template& t, DocumentAnswers& answers) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    auto valueJson = [](const std::optional<AnswerValue>& a) -> nlohmann::ordered_json {
+        if (!a) return nullptr;
+        switch (static_cast<ValueType>(a->type())) {
+        case ValueType::Text:
+            return cp1252ToUtf8(a->asText());
+        case ValueType::Double:
+            return a->asNumber();
+        case ValueType::Word:
+            return a->asWord();
+        case ValueType::Long: {
+            const DateParts d = SplitDate(CDate(a->asDate()));
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+            return std::string(buf);
+        }
+        default:
+            return nullptr;
+        }
+    };
+    for (CTleaf* n = t.info().fields.FirstChild(); n; n = NextInTree(&t.info().fields, n)) {
+        auto* f = static_cast<const CcsiField*>(n);
+        const std::uint16_t count = answers.CountAnswers(f->token());
+        const std::string key = cp1252ToUtf8(tokenText(f->token()));
+        // The fields the compiler adds for itself have tokens in lower case.
+        if (count == 0 || !(std::isupper(static_cast<unsigned char>(key[0])))) continue;
+        if (f->repeating || f->kind == static_cast<std::uint16_t>(FieldKind::RepeatGroup)) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (std::uint16_t i = 0; i < count; ++i) list.push_back(valueJson(answers.GetAnswer(f->token(), i)));
+            out[key] = list;
+        } else {
+            out[key] = valueJson(answers.GetAnswer(f->token(), 0));
+        }
+    }
+    return out;
+}
+
+// {"TOKN": value or [values]} as typed answers.
+bool readAnswers(const std::string& path, TypedAnswers& typed, std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << path << ": cannot be read\n";
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        err << path << ": not a JSON object of answers\n";
+        return false;
+    }
+    auto asText = [](const nlohmann::json& v) -> std::string {
+        if (v.is_string()) return v.get<std::string>();
+        if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
+        if (v.is_number_integer()) return std::to_string(v.get<long long>());
+        if (v.is_number()) {
+            std::ostringstream s;
+            s << v.get<double>();
+            return s.str();
+        }
+        return "";
+    };
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        std::vector<std::string> values;
+        if (it.value().is_array())
+            for (const auto& v : it.value()) values.push_back(asText(v));
+        else
+            values.push_back(asText(it.value()));
+        typed[it.key()] = values;
+    }
+    return true;
+}
+
+// A document's interview, headless.
+struct Session {
+    explicit Session(Template& t) : tmpl(t) {
+        store.OpenStore(storage->root());
+        StoreNewDocumentAnswers(t, answers, systemClock());
+        machine = std::make_unique<CLogicMachine>(t, answers);
+    }
+    Template& tmpl;
+    std::unique_ptr<CompoundFile> storage = CompoundFile::createInMemory();
+    AnswerStore store;
+    DocumentAnswers answers{store};
+    std::unique_ptr<CLogicMachine> machine;
+};
+
+int traceInterview(Template& t, const TypedAnswers& typed, bool trace, std::ostream& out) {
+    Session s(t);
+    TerminalNotifier notifier(out);
+    ScriptedInterviewView view(t, s.answers, notifier);
+    view.setAnswers(typed);
+    InterviewFlow flow(t, s.answers, *s.machine, view);
+    flow.StartInterview(InterviewFlow::NewInterview);
+    for (int guard = 0; guard < 10000 && !flow.failed() && !view.closingPanelShown() && !view.previewRequested();
+         ++guard) {
+        const std::size_t before = view.shownPages().size();
+        flow.NextPage();
+        if (view.shownPages().size() == before && !view.closingPanelShown() && !view.reviewPromptShown()) break;
+    }
+    if (trace)
+        for (const ShownPage& p : view.shownPages()) {
+            out << p.code << " " << p.instance << " " << cp1252ToUtf8(p.templateName) << ":";
+            for (const std::string& f : p.fields) out << " " << cp1252ToUtf8(f);
+            out << "\n";
+        }
+    if (flow.failed()) return 1;
+    if (trace) out << (view.closingPanelShown() ? "closing panel\n" : "review prompt\n");
+    out << answersJson(t, s.answers).dump(2) << "\n";
+    return view.closingPanelShown() || view.previewRequested() ? 0 : 1;
+}
+
+std::string trim(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+
+int terminalInterview(Template& t, const std::string& dictionaryPath, std::istream& in, std::ostream& out) {
+    Session s(t);
+    TerminalNotifier notifier(out);
+    TerminalInterviewView view(t, s.answers, out, notifier);
+    InterviewFlow flow(t, s.answers, *s.machine, view);
+    std::unique_ptr<CompoundFile> dictionaryFile;
+    LegalDictionary dictionary;
+    if (!dictionaryPath.empty()) {
+        try {
+            dictionaryFile = CompoundFile::open(dictionaryPath, CompoundFile::Mode::ReadShared);
+            dictionary.Open(dictionaryFile->root(), false);
+        } catch (const std::exception&) {
+            out << dictionaryPath << ": the legal dictionary cannot be opened\n";
+        }
+    }
+    out << "Interview: " << cp1252ToUtf8(t.info().title) << " (type help for the commands)\n";
+    flow.StartInterview(InterviewFlow::NewInterview);
+    std::string line;
+    while (!flow.failed()) {
+        if (view.atClosingPanel()) {
+            out << answersJson(t, s.answers).dump(2) << "\n";
+            return 0;
+        }
+        if (!std::getline(in, line)) {
+            out << "\nThe interview was left unfinished.\n";
+            return 1;
+        }
+        line = trim(line);
+        const std::size_t space = line.find(' ');
+        const std::string word = line.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : trim(line.substr(space + 1));
+        if (view.atReviewPrompt() && (word == "yes" || word == "no")) {
+            view.answerReviewPrompt(word == "yes");
+            flow.NextPage();
+            if (view.previewRequested()) {
+                out << answersJson(t, s.answers).dump(2) << "\n";
+                return 0;
+            }
+        } else if (line.empty() || word == "next" || word == "n") {
+            flow.NextPage();
+        } else if (word == "back" || word == "b") {
+            flow.BackPage();
+        } else if (word == "add") {
+            flow.AddInstance();
+        } else if (word == "delete") {
+            flow.PressDeleteInstance();
+        } else if (word == "pages") {
+            for (std::size_t i = 0; i < flow.pages().size(); ++i)
+                out << "  " << i + 1 << ". " << cp1252ToUtf8(flow.pages()[i]->templateName)
+                    << (flow.pages()[i]->instance ? " #" + std::to_string(flow.pages()[i]->instance + 1) : "")
+                    << "\n";
+            out << "> " << std::flush;
+        } else if (word == "jump" && !rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]))) {
+            const std::size_t k = std::stoul(rest.substr(0, 6));
+            if (k >= 1 && k <= flow.pages().size())
+                flow.ShowPageAt(k - 1, flow.pages()[k - 1]->instance, nullptr);
+            else
+                out << "There is no page " << k << ".\n> " << std::flush;
+        } else if (word == "hint" && !rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]))) {
+            view.printHint(std::stoul(rest.substr(0, 6)));
+            out << "> " << std::flush;
+        } else if (word == "define") {
+            if (!dictionary.IsOpen())
+                out << "No legal dictionary (give it with --dictionary).\n";
+            else
+                ShowDictionaryTerm(dictionary, notifier, utf8ToCp1252(rest),
+                                   [&](const std::string& title, const std::string& definition) {
+                                       out << cp1252ToUtf8(title) << ": " << cp1252ToUtf8(definition) << "\n";
+                                   });
+            out << "> " << std::flush;
+        } else if (word == "help" || word == "?") {
+            out << kCommands << "> " << std::flush;
+        } else if (word == "quit" || word == "q") {
+            out << "The interview was left unfinished.\n";
+            return 1;
+        } else if (std::isdigit(static_cast<unsigned char>(word[0]))) {
+            const std::size_t n = std::stoul(word.substr(0, 6));
+            if (view.enter(n, rest)) view.printField(n - 1);
+            out << "> " << std::flush;
+        } else {
+            out << "Unknown command; type help.\n> " << std::flush;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+int runInterview(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string path, answersPath, dictionaryPath;
+    bool trace = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--answers" && i + 1 < args.size()) {
+            answersPath = args[++i];
+        } else if (args[i] == "--dictionary" && i + 1 < args.size()) {
+            dictionaryPath = args[++i];
+        } else if (args[i] == "--trace") {
+            trace = true;
+        } else if (path.empty() && !args[i].empty() && args[i][0] != '-') {
+            path = args[i];
+        } else {
+            err << kUsage;
+            return 2;
+        }
+    }
+    if (path.empty() || (trace && answersPath.empty())) {
+        err << kUsage;
+        return 2;
+    }
+    TerminalNotifier notifier(err);
+    std::unique_ptr<Template> t;
+    try {
+        t = LoadTemplate(path, notifier);
+    } catch (const TemplateLoadError& e) {
+        err << path << ": " << e.stream() << ": " << e.what() << "\n";
+        return 1;
+    }
+    if (!t) return 1;
+    if (!answersPath.empty()) {
+        TypedAnswers typed;
+        if (!readAnswers(answersPath, typed, err)) return 1;
+        return traceInterview(*t, typed, trace, out);
+    }
+    return terminalInterview(*t, dictionaryPath, in, out);
+}
+
+} // namespace lawcrate

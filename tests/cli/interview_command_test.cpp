@@ -1,0 +1,115 @@
+// lawcrate-cli interview: a terminal interview driven through a pipe, and an
+// interview answered from a JSON file with its page trace.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "authoring/template_compiler.h"
+#include "cli/interview_command.h"
+#include "dictionary/dictionary_source.h"
+
+namespace lawcrate {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The compiled template, written once into the test's folder.
+std::string templatePath(const std::string& name) {
+    const fs::path source = fs::path(LAWCRATE_SOURCE_DIR);
+    const fs::path out = fs::path(::testing::TempDir()) / (name + ".CSI");
+    static const DictionarySource dictionary =
+        parseDictionarySource(readFile(source / "data/legal-dictionary/entries.txt"));
+    authoring::CompileOptions options;
+    options.dictionary = &dictionary;
+    const auto r = authoring::CompileTemplate(readFile(source / "templates" / (name + ".lct")), options);
+    EXPECT_TRUE(r.ok()) << r.message;
+    std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(r.bytes.data()),
+                                               static_cast<std::streamsize>(r.bytes.size()));
+    return out.string();
+}
+
+struct InterviewRun {
+    int exitCode;
+    std::string out, err;
+};
+
+InterviewRun interview(const std::vector<std::string>& args, const std::string& typed = "") {
+    std::istringstream in(typed);
+    std::ostringstream out, err;
+    const int code = runInterview(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// The JSON object at the end of the output.
+nlohmann::json answersOf(const std::string& out) {
+    const std::size_t brace = out.rfind("\n{");
+    return nlohmann::json::parse(out.substr(brace == std::string::npos ? 0 : brace + 1), nullptr, false);
+}
+
+TEST(InterviewCommand, ATerminalInterviewOfTheWillReachesTheEnd) {
+    const std::string typed =
+        "1 Tess Testator\n2 Springfield\n3 Greene County\n4 oh\nnext\n"
+        "1 Eve Executor\n2 Dayton\nnext\n"
+        "next\n"                                // no alternate executor
+        "1 yes\nnext\n"                         // children
+        "1 Amy\n2 1/2/2015\nnext\n"             // a minor child
+        "1 Ben\n2 March 4, 1990\nnext\n"
+        "next\n"                                // the empty page ends the series
+        "1 Gus Guardian\n2 Columbus\nnext\n"    // a guardian, since Amy is a minor
+        "next\nnext\nnext\nnext\nnext\nnext\nnext\nnext\nno\n";
+    const InterviewRun r = interview({templatePath("SINGEL")}, typed);
+    ASSERT_EQ(r.exitCode, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0) << r.err;
+    EXPECT_NE(r.out.find("== GRDN =="), std::string::npos);
+    EXPECT_NE(r.out.find("Congratulations!"), std::string::npos);
+    const nlohmann::json answers = answersOf(r.out);
+    ASSERT_TRUE(answers.is_object());
+    EXPECT_EQ(answers["TNAM"], "Tess Testator");
+    EXPECT_EQ(answers["TSTA"], "Ohio") << "a pick list entry chosen by its start";
+    EXPECT_EQ(answers["CNAM"], nlohmann::json::array({"Amy", "Ben"}));
+    EXPECT_EQ(answers["CBRT"], nlohmann::json::array({"2015-01-02", "1990-03-04"}));
+    EXPECT_EQ(answers["GNAM"], "Gus Guardian");
+}
+
+TEST(InterviewCommand, ReportsInputThatDoesNotFit) {
+    const InterviewRun r = interview({templatePath("SINGEL")}, "4 zz\n9 x\n1\nquit\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("That is not one of the choices."), std::string::npos);
+    EXPECT_NE(r.out.find("There is no field 9 on this page."), std::string::npos);
+    EXPECT_NE(r.out.find("The interview was left unfinished."), std::string::npos);
+}
+
+TEST(InterviewCommand, AnswersFromJsonWithATraceOfThePages) {
+    const fs::path answers = fs::path(::testing::TempDir()) / "note-answers.json";
+    std::ofstream(answers) << R"({"LNAM": "Ann Lender", "AMNT": 5000, "INST": true, "NPAY": 12,
+        "HCOS": true, "CNAM": ["Carl", "Dora"], "GSTA": "Ohio"})";
+    const InterviewRun r = interview({templatePath("PMNOTE"), "--answers", answers.string(), "--trace"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("LEND 0 LEND: LNAM LADR LCTY LSTA LZIP\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("INSP 0 INSP: NPAY FPAY PAMT\n"), std::string::npos);
+    EXPECT_NE(r.out.find("COSN 1 COSN: CNAM"), std::string::npos);
+    const nlohmann::json a = answersOf(r.out);
+    EXPECT_EQ(a["CNAM"], nlohmann::json::array({"Carl", "Dora"}));
+    EXPECT_EQ(a["AMNT"], 5000.0);
+}
+
+TEST(InterviewCommand, WrongCommandLinesAndFilesAreRefused) {
+    EXPECT_EQ(interview({}).exitCode, 2);
+    EXPECT_EQ(interview({"x.CSI", "--trace"}).exitCode, 2);
+    const InterviewRun missing = interview({(fs::path(::testing::TempDir()) / "none.CSI").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("Could not read CSI file."), std::string::npos);
+}
+
+} // namespace
+} // namespace lawcrate
