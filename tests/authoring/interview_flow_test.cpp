@@ -143,6 +143,68 @@ TEST(InterviewFlow, PromissoryNotePagesFollowTheAnswers) {
     }
 }
 
+TEST(InterviewFlow, PowerOfAttorneyAsksTheDurabilityOnlyWhenEffectiveAtOnce) {
+    struct Case {
+        const char* name;
+        TypedAnswers answers;
+        const char* pages;
+    } cases[] = {
+        {"effective immediately", {{"IMMD", {"1"}}}, "PRIN AGNT SUCC PWRA PWRB PWRC EFFE DURP ENDS"},
+        {"effective on incapacity", {{"INCP", {"1"}}}, "PRIN AGNT SUCC PWRA PWRB PWRC EFFE ENDS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Interview i("GENPOA");
+        const std::string pages = i.run(c.answers);
+        EXPECT_EQ(pages.substr(0, std::string(c.pages).size()), c.pages) << pages;
+    }
+}
+
+TEST(InterviewFlow, ResidentialLeaseAsksForEachTenantInTurn) {
+    Interview i("RLEASE");
+    const std::string pages = i.run({{"TNAM", {"Tina", "Tom", "Tess"}}});
+    EXPECT_EQ(pages.substr(0, 30), "LORD TENT TENT#1 TENT#2 TENT#3") << pages;
+    EXPECT_EQ(i.answers.CountAnswers(tokenFromText("TNTS")), 3);
+    EXPECT_EQ(i.answerText("TNAM", 2), "Tess");
+}
+
+// The texts the numbering rule gave the article numbers.
+std::vector<std::string> articleNumbers(Interview& i) {
+    std::vector<std::string> numbers;
+    for (std::uint32_t n = 0; n < i.t->fieldCount(); ++n) {
+        const std::string token = tokenText(i.t->FindFieldByNumber(n)->token());
+        const std::string a = token[0] == 'h' ? i.answerText(token) : "";
+        if (!a.empty() && a.find_first_not_of("IVXLC") == std::string::npos) numbers.push_back(a);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+TEST(InterviewFlow, ArticlesLeftOutAreNotNumbered) {
+    Interview without("SINGEL");
+    without.run({{"KIDS", {"0"}}});
+    Interview with("SINGEL");
+    with.run({{"KIDS", {"1"}}, {"CNAM", {"Amy"}}, {"CBRT", {"5/6/2015"}}});
+    const auto plain = articleNumbers(without);
+    const auto guardian = articleNumbers(with);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(guardian.size(), plain.size() + 1) << "the guardian article";
+    static const char* const roman[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X",
+                                        "XI", "XII", "XIII", "XIV", "XV", "XVI", "XVII", "XVIII"};
+    for (std::size_t k = 0; k < guardian.size() && k < 18; ++k)
+        EXPECT_NE(std::find(guardian.begin(), guardian.end(), roman[k]), guardian.end()) << roman[k];
+}
+
+TEST(InterviewFlow, TheAmountIsWrittenInWords) {
+    Interview i("PMNOTE");
+    i.run({{"AMNT", {"1,250.50"}}});
+    bool found = false;
+    for (std::uint32_t n = 0; n < i.t->fieldCount(); ++n)
+        found = found || i.answerText(tokenText(i.t->FindFieldByNumber(n)->token())) ==
+                             "ONE THOUSAND TWO HUNDRED FIFTY AND  50/100";
+    EXPECT_TRUE(found);
+}
+
 const TypedAnswers kThreeChildren = {
     {"TNAM", {"Tess Testator"}},
     {"KIDS", {"1"}},
