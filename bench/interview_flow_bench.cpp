@@ -26,7 +26,8 @@ std::string readFile(const std::string& path) {
 
 class NullNotifier : public Notifier {
   public:
-    NotifyAnswer notify(const std::string&, const std::string&, NotifyButtons, NotifyIcon) override {
+    NotifyAnswer notify(const std::string&, const std::string&, NotifyButtons,
+                        NotifyIcon) override {
         return NotifyAnswer::Ok;
     }
 };
@@ -36,7 +37,8 @@ class NullView : public InterviewView {
   public:
     void showPage(const InterviewPage& page) override {
         controls_.clear();
-        for (const CcsiField* f : page.fields) controls_.push_back({f, "", false, true});
+        for (const CcsiField* f : page.fields)
+            controls_.push_back({f, "", false, true});
         closing_ = false;
     }
     void showInformation(const std::string&) override { controls_.clear(); }
@@ -82,10 +84,12 @@ struct Document {
 
 void nextPage(benchmark::State& state, const char* name) {
     const std::string dir = LAWCRATE_SOURCE_DIR;
-    const DictionarySource dictionary = parseDictionarySource(readFile(dir + "/data/legal-dictionary/entries.txt"));
+    const DictionarySource dictionary =
+        parseDictionarySource(readFile(dir + "/data/legal-dictionary/entries.txt"));
     authoring::CompileOptions options;
     options.dictionary = &dictionary;
-    const auto compiled = authoring::CompileTemplate(readFile(dir + "/templates/" + name + ".lct"), options);
+    const auto compiled =
+        authoring::CompileTemplate(readFile(dir + "/templates/" + name + ".lct"), options);
     if (!compiled.ok()) return state.SkipWithError(compiled.message.c_str());
     auto doc = std::make_unique<Document>(compiled.bytes);
     for (auto _ : state) {

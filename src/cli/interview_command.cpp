@@ -68,7 +68,8 @@ nlohmann::ordered_json answersJson(const Template& t, DocumentAnswers& answers) 
         if (count == 0 || !(std::isupper(static_cast<unsigned char>(key[0])))) continue;
         if (f->repeating || f->kind == static_cast<std::uint16_t>(FieldKind::RepeatGroup)) {
             nlohmann::ordered_json list = nlohmann::ordered_json::array();
-            for (std::uint16_t i = 0; i < count; ++i) list.push_back(valueJson(answers.GetAnswer(f->token(), i)));
+            for (std::uint16_t i = 0; i < count; ++i)
+                list.push_back(valueJson(answers.GetAnswer(f->token(), i)));
             out[key] = list;
         } else {
             out[key] = valueJson(answers.GetAnswer(f->token(), 0));
@@ -103,7 +104,8 @@ bool readAnswers(const std::string& path, TypedAnswers& typed, std::ostream& err
     for (auto it = j.begin(); it != j.end(); ++it) {
         std::vector<std::string> values;
         if (it.value().is_array())
-            for (const auto& v : it.value()) values.push_back(asText(v));
+            for (const auto& v : it.value())
+                values.push_back(asText(v));
         else
             values.push_back(asText(it.value()));
         typed[it.key()] = values;
@@ -132,16 +134,20 @@ int traceInterview(Template& t, const TypedAnswers& typed, bool trace, std::ostr
     view.setAnswers(typed);
     InterviewFlow flow(t, s.answers, *s.machine, view);
     flow.StartInterview(InterviewFlow::NewInterview);
-    for (int guard = 0; guard < 10000 && !flow.failed() && !view.closingPanelShown() && !view.previewRequested();
+    for (int guard = 0;
+         guard < 10000 && !flow.failed() && !view.closingPanelShown() && !view.previewRequested();
          ++guard) {
         const std::size_t before = view.shownPages().size();
         flow.NextPage();
-        if (view.shownPages().size() == before && !view.closingPanelShown() && !view.reviewPromptShown()) break;
+        if (view.shownPages().size() == before && !view.closingPanelShown() &&
+            !view.reviewPromptShown())
+            break;
     }
     if (trace)
         for (const ShownPage& p : view.shownPages()) {
             out << p.code << " " << p.instance << " " << cp1252ToUtf8(p.templateName) << ":";
-            for (const std::string& f : p.fields) out << " " << cp1252ToUtf8(f);
+            for (const std::string& f : p.fields)
+                out << " " << cp1252ToUtf8(f);
             out << "\n";
         }
     if (flow.failed()) return 1;
@@ -156,7 +162,8 @@ std::string trim(const std::string& s) {
     return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
 }
 
-int terminalInterview(Template& t, const std::string& dictionaryPath, std::istream& in, std::ostream& out) {
+int terminalInterview(Template& t, const std::string& dictionaryPath, std::istream& in,
+                      std::ostream& out) {
     Session s(t);
     TerminalNotifier notifier(out);
     TerminalInterviewView view(t, s.answers, out, notifier);
@@ -205,16 +212,20 @@ int terminalInterview(Template& t, const std::string& dictionaryPath, std::istre
         } else if (word == "pages") {
             for (std::size_t i = 0; i < flow.pages().size(); ++i)
                 out << "  " << i + 1 << ". " << cp1252ToUtf8(flow.pages()[i]->templateName)
-                    << (flow.pages()[i]->instance ? " #" + std::to_string(flow.pages()[i]->instance + 1) : "")
+                    << (flow.pages()[i]->instance
+                            ? " #" + std::to_string(flow.pages()[i]->instance + 1)
+                            : "")
                     << "\n";
             out << "> " << std::flush;
-        } else if (word == "jump" && !rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]))) {
+        } else if (word == "jump" && !rest.empty() &&
+                   std::isdigit(static_cast<unsigned char>(rest[0]))) {
             const std::size_t k = std::stoul(rest.substr(0, 6));
             if (k >= 1 && k <= flow.pages().size())
                 flow.ShowPageAt(k - 1, flow.pages()[k - 1]->instance, nullptr);
             else
                 out << "There is no page " << k << ".\n> " << std::flush;
-        } else if (word == "hint" && !rest.empty() && std::isdigit(static_cast<unsigned char>(rest[0]))) {
+        } else if (word == "hint" && !rest.empty() &&
+                   std::isdigit(static_cast<unsigned char>(rest[0]))) {
             view.printHint(std::stoul(rest.substr(0, 6)));
             out << "> " << std::flush;
         } else if (word == "define") {
@@ -223,7 +234,8 @@ int terminalInterview(Template& t, const std::string& dictionaryPath, std::istre
             else
                 ShowDictionaryTerm(dictionary, notifier, utf8ToCp1252(rest),
                                    [&](const std::string& title, const std::string& definition) {
-                                       out << cp1252ToUtf8(title) << ": " << cp1252ToUtf8(definition) << "\n";
+                                       out << cp1252ToUtf8(title) << ": "
+                                           << cp1252ToUtf8(definition) << "\n";
                                    });
             out << "> " << std::flush;
         } else if (word == "help" || word == "?") {
@@ -244,7 +256,8 @@ int terminalInterview(Template& t, const std::string& dictionaryPath, std::istre
 
 } // namespace
 
-int runInterview(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int runInterview(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                 std::ostream& err) {
     std::string path, answersPath, dictionaryPath;
     bool trace = false;
     for (std::size_t i = 0; i < args.size(); ++i) {

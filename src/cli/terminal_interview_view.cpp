@@ -19,7 +19,8 @@ bool isYesNo(const CcsiField& f) {
 }
 
 std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -61,7 +62,8 @@ void TerminalInterviewView::showPage(const InterviewPage& page) {
             c.checked = a && a->asWord() != 0;
         } else if (a && a->type() == static_cast<std::uint16_t>(ValueType::Text)) {
             c.text = a->asText();
-        } else if (a && a->type() == static_cast<std::uint16_t>(ValueType::Long) && a->asDate() > 0) {
+        } else if (a && a->type() == static_cast<std::uint16_t>(ValueType::Long) &&
+                   a->asDate() > 0) {
             c.text = FormatLongDate(CDate(a->asDate()), dateSettings());
         } else if (a && a->type() == static_cast<std::uint16_t>(ValueType::Double)) {
             char buf[64];
@@ -91,7 +93,8 @@ void TerminalInterviewView::showPage(const InterviewPage& page) {
         question_ += shown.text.substr(at);
         labels_ = LayoutLabels(tmpl->screenLayout, labelFollows, t_, answers_);
         labels_.resize(controls_.size());
-        for (const std::string& h : tmpl->hints) hints_.push_back(ResolveQuestionText(h, t_, answers_).text);
+        for (const std::string& h : tmpl->hints)
+            hints_.push_back(ResolveQuestionText(h, t_, answers_).text);
     }
     printPage();
 }
@@ -112,7 +115,8 @@ void TerminalInterviewView::printPage() const {
         const CcsiField& f = *controls_[i].field;
         if (f.kind == 6) {
             auto* e = dynamic_cast<const CcsiEntryField*>(&f);
-            const CStringList* list = e ? t_.info().pickLists.FindPickList(e->decimalsOrList) : nullptr;
+            const CStringList* list =
+                e ? t_.info().pickLists.FindPickList(e->decimalsOrList) : nullptr;
             if (list && list->entries.size() <= 60) {
                 out_ << "     choose:";
                 for (std::size_t k = 0; k < list->entries.size(); ++k)
@@ -128,7 +132,8 @@ void TerminalInterviewView::printPage() const {
 void TerminalInterviewView::printField(std::size_t i) const {
     const CcsiField& f = *controls_[i].field;
     std::string label = labels_[i].empty() ? tokenText(f.token()) : labels_[i];
-    while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
+    while (!label.empty() && (label.back() == ':' || label.back() == ' '))
+        label.pop_back();
     out_ << "  " << i + 1 << ". ";
     if (f.kind == 9 || f.kind == 10)
         out_ << valueShown(controls_[i]) << " " << cp1252ToUtf8(label);
@@ -176,7 +181,9 @@ bool TerminalInterviewView::enter(std::size_t n, const std::string& typedUtf8) {
         auto* e = dynamic_cast<const CcsiEntryField*>(&f);
         const CStringList* list = e ? t_.info().pickLists.FindPickList(e->decimalsOrList) : nullptr;
         if (list && !typed.empty()) {
-            const bool digits = std::all_of(typed.begin(), typed.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); });
+            const bool digits = std::all_of(typed.begin(), typed.end(), [](char ch) {
+                return std::isdigit(static_cast<unsigned char>(ch));
+            });
             if (digits) {
                 const std::size_t k = std::stoul(typed.substr(0, 9));
                 if (k >= 1 && k <= list->entries.size()) {
@@ -192,8 +199,9 @@ bool TerminalInterviewView::enter(std::size_t n, const std::string& typedUtf8) {
                 return true;
             }
             if (f.flags & CcsiField::ListOnly) {
-                out_ << (matches.empty() ? "That is not one of the choices.\n"
-                                         : "Several choices start like that; type more of it or its number.\n");
+                out_ << (matches.empty()
+                             ? "That is not one of the choices.\n"
+                             : "Several choices start like that; type more of it or its number.\n");
                 return false;
             }
         }
@@ -204,13 +212,16 @@ bool TerminalInterviewView::enter(std::size_t n, const std::string& typedUtf8) {
 
 void TerminalInterviewView::showInformation(const std::string& text) {
     controls_.clear();
-    out_ << "\n" << cp1252ToUtf8(ResolveQuestionText(text, t_, answers_).text) << "\n(next to go on)\n> " << std::flush;
+    out_ << "\n"
+         << cp1252ToUtf8(ResolveQuestionText(text, t_, answers_).text) << "\n(next to go on)\n> "
+         << std::flush;
 }
 
 void TerminalInterviewView::showReviewPrompt() {
     reviewPrompt_ = true;
     controls_.clear();
-    out_ << "\nThe program has determined that one or more of your answers are incomplete.  Would you "
+    out_ << "\nThe program has determined that one or more of your answers are incomplete.  Would "
+            "you "
             "like to see those questions again? (yes/no)\n> "
          << std::flush;
 }

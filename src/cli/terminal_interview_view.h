@@ -15,7 +15,8 @@ class Template;
 
 class TerminalInterviewView : public InterviewView {
   public:
-    TerminalInterviewView(const Template& t, DocumentAnswers& answers, std::ostream& out, Notifier& notifier);
+    TerminalInterviewView(const Template& t, DocumentAnswers& answers, std::ostream& out,
+                          Notifier& notifier);
 
     // Sets control n (from 1) to what was typed: text, a date, a number, a
     // pick-list entry by number or by the start of its text, yes/no for a
@@ -41,7 +42,9 @@ class TerminalInterviewView : public InterviewView {
     void showClosingPanel() override;
     void setBackEnabled(bool enabled) override { back_ = enabled; }
     void setNextEnabled(bool) override {}
-    void setDeleteInstance(bool shown, bool enabled) override { deleteShown_ = shown, deleteEnabled_ = enabled; }
+    void setDeleteInstance(bool shown, bool enabled) override {
+        deleteShown_ = shown, deleteEnabled_ = enabled;
+    }
     std::vector<InterviewControl> controls() override { return controls_; }
     void focusControl(std::size_t) override {}
     void clearControl(std::size_t index) override;
@@ -64,7 +67,8 @@ class TerminalInterviewView : public InterviewView {
     std::vector<std::string> hints_;
     std::vector<std::string> terms_;
     std::string question_;
-    bool closing_ = false, reviewPrompt_ = false, reviewYes_ = false, preview_ = false, close_ = false;
+    bool closing_ = false, reviewPrompt_ = false, reviewYes_ = false, preview_ = false,
+         close_ = false;
     bool back_ = false, deleteShown_ = false, deleteEnabled_ = false;
 };
 

@@ -1,8 +1,8 @@
 #include "engine/document_answers.h"
 
 #include "engine/field_defaults.h"
-#include "template/fields.h"
 #include "store/tree.h"
+#include "template/fields.h"
 
 namespace lawcrate {
 
@@ -21,7 +21,8 @@ bool DocumentAnswers::SetAnswer(const AnswerValue& value, const CcsiField& field
                                 std::uint16_t instance, bool updateDisplay) {
     // A repeat group switched on at an instance it never had gains that
     // instance, and its fields their defaults there.
-    const bool newInstance = updateDisplay && field.kind == static_cast<std::uint16_t>(FieldKind::RepeatGroup) &&
+    const bool newInstance = updateDisplay &&
+                             field.kind == static_cast<std::uint16_t>(FieldKind::RepeatGroup) &&
                              value.asWord() != 0 && !GetAnswer(field.token(), instance);
     if (StoreAnswer(value, field.token(), instance) != kStoreOk) return false;
     if (newInstance) StoreInstanceDefaults(field, instance, *this, *clock_);
@@ -41,6 +42,15 @@ bool DocumentAnswers::SetAnswer(const AnswerValue& value, const CcsiField& field
 
 int DocumentAnswers::DeleteAnswer(std::uint32_t token, std::uint16_t instance) {
     return store_.Delete(token, instance);
+}
+
+void DocumentAnswers::ClearAnswer(std::uint32_t token, std::uint16_t instance) {
+    const std::uint16_t count = CountAnswers(token);
+    if (instance >= count) return;
+    if (instance + 1 == count)
+        store_.Delete(token, instance);
+    else
+        store_.Put(AnswerValue(), token, instance);
 }
 
 void DocumentAnswers::DeleteRepeatInstance(const CcsiField& group, std::uint16_t instance) {

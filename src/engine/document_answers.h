@@ -30,6 +30,10 @@ class DocumentAnswers {
                    bool updateDisplay = false);
     // Removes the answer and moves the later instances of the token down.
     int DeleteAnswer(std::uint32_t token, std::uint16_t instance);
+    // Takes the answer of one field at one instance away without moving the
+    // field's later instances: the last instance is removed, an earlier one
+    // keeps an empty value.
+    void ClearAnswer(std::uint32_t token, std::uint16_t instance);
     // Removes instance k of a repeat group: the group's word and the answers
     // of every field under it, each field's later instances moving down.
     void DeleteRepeatInstance(const CcsiField& group, std::uint16_t instance);

@@ -9,7 +9,8 @@
 namespace lawcrate {
 
 std::optional<AnswerValue> DefaultAnswer(const CcsiField& f, const Clock& clock, bool newDocument) {
-    if (auto* c = dynamic_cast<const CcsiControlField*>(&f)) return AnswerValue::word(c->defaultWord);
+    if (auto* c = dynamic_cast<const CcsiControlField*>(&f))
+        return AnswerValue::word(c->defaultWord);
     auto* e = dynamic_cast<const CcsiEntryField*>(&f);
     const std::string text = e && e->GetDefaultText() ? e->GetDefaultText()->text : "";
     switch (static_cast<FieldKind>(f.kind)) {
@@ -22,7 +23,8 @@ std::optional<AnswerValue> DefaultAnswer(const CcsiField& f, const Clock& clock,
         return AnswerValue::number(std::strtod(text.c_str(), nullptr));
     case FieldKind::Date: {
         if (text.empty()) return std::nullopt;
-        const CDate d = text == "TODAY" ? Today(clock) : ParseDate(text, Today(clock), dateSettings(), clock);
+        const CDate d =
+            text == "TODAY" ? Today(clock) : ParseDate(text, Today(clock), dateSettings(), clock);
         if (d.isNull()) return std::nullopt;
         return AnswerValue::date(d.julianDay());
     }
@@ -36,7 +38,8 @@ void StoreNewDocumentAnswers(const Template& t, DocumentAnswers& answers, const 
     const CcsiFields& root = t.info().fields;
     for (CTleaf* n = root.FirstChild(); n; n = NextInTree(&root, n)) {
         auto* f = static_cast<const CcsiField*>(n);
-        if (std::optional<AnswerValue> v = DefaultAnswer(*f, clock, true)) answers.StoreAnswer(*v, f->token(), 0);
+        if (std::optional<AnswerValue> v = DefaultAnswer(*f, clock, true))
+            answers.StoreAnswer(*v, f->token(), 0);
     }
 }
 

@@ -83,7 +83,8 @@ void InterviewFlow::fatalError() {
     if (fatal_) return;
     fatal_ = true;
     lastRunResult_ = 0;
-    view_.notifier().notify(kFatalErrorText, kFatalErrorCaption, NotifyButtons::Ok, NotifyIcon::Error);
+    view_.notifier().notify(kFatalErrorText, kFatalErrorCaption, NotifyButtons::Ok,
+                            NotifyIcon::Error);
     view_.requestClose();
 }
 
@@ -298,7 +299,7 @@ bool InterviewFlow::validatePage() {
         if (!c.field) continue;
         if (c.field->kind == 1) {
             if (c.text.empty()) {
-                if (state_ != SeriesPage) answers_.DeleteAnswer(c.field->token(), pageInstance_);
+                if (state_ != SeriesPage) answers_.ClearAnswer(c.field->token(), pageInstance_);
                 continue;
             }
             if (ParseDate(c.text, Today(clock_), dateSettings(), clock_).isNull()) {
@@ -339,7 +340,8 @@ std::optional<AnswerValue> InterviewFlow::controlValue(const InterviewControl& c
 
 bool InterviewFlow::differs(const CcsiField& f, const AnswerValue& v) {
     const std::optional<AnswerValue> stored = answers_.GetAnswer(f.token(), pageInstance_);
-    if (!stored) return !(v.type() == static_cast<std::uint16_t>(ValueType::Text) && v.asText().empty());
+    if (!stored)
+        return !(v.type() == static_cast<std::uint16_t>(ValueType::Text) && v.asText().empty());
     switch (static_cast<ValueType>(v.type())) {
     case ValueType::Text:
         return stored->type() != v.type() || stored->asText() != v.asText();
@@ -397,11 +399,22 @@ void InterviewFlow::commitPage() {
     if (useBusyIndicator_) view_.setBusy(false, 0);
 }
 
+void InterviewFlow::LeaveForPreview() {
+    if (fatal_) return;
+    // The page on screen is a real page in review as well: its answers are kept.
+    if ((state_ == QuestionPage || state_ == SeriesPage || state_ == Reviewing) && validatePage()) {
+        commitPage();
+        updatePageCompleteness();
+    }
+}
+
 void InterviewFlow::CommitControl(std::size_t index) {
-    if (fatal_ || previousState_ == Searching || state_ == Starting || state_ == ReviewPrompt) return;
+    if (fatal_ || previousState_ == Searching || state_ == Starting || state_ == ReviewPrompt)
+        return;
     const std::vector<InterviewControl> controls = view_.controls();
     bool radios = false;
-    for (const auto& c : controls) radios = radios || (c.field && c.field->kind == 10);
+    for (const auto& c : controls)
+        radios = radios || (c.field && c.field->kind == 10);
     if ((dialogFlags_ & kChoicePage) || radios) {
         commitPage();
         return;
@@ -431,9 +444,10 @@ void InterviewFlow::CommitControl(std::size_t index) {
     if (f.kind == 10) return; // choices are committed with their page
     const bool empty = f.kind == 1 ? c.text.empty() : (isTextKind(f.kind) && c.text.empty());
     if (empty) {
-        // Clearing an answer removes that field's answer at this instance only.
+        // Clearing an answer removes that field's answer at this instance
+        // only; the field's later instances stay where they are.
         if (state_ != SeriesPage && answers_.GetAnswer(f.token(), pageInstance_)) {
-            answers_.DeleteAnswer(f.token(), pageInstance_);
+            answers_.ClearAnswer(f.token(), pageInstance_);
             markModified();
         }
         if (!runInitialRules()) fatalError();
@@ -496,7 +510,8 @@ void InterviewFlow::updatePageCompleteness() {
             for (std::size_t i = 0; i < controls.size(); ++i) {
                 const InterviewControl& c = controls[i];
                 if (!c.field) continue;
-                if (isGroupish(c.field->kind) && !(c.field->kind == 9 && (dialogFlags_ & kOneAnswerCheckBoxes))) {
+                if (isGroupish(c.field->kind) &&
+                    !(c.field->kind == 9 && (dialogFlags_ & kOneAnswerCheckBoxes))) {
                     groupish = true;
                     continue;
                 }
@@ -577,8 +592,9 @@ bool InterviewFlow::advance(bool search) {
             if ((pagePosition_ < pages_.size() && p && p->seriesPage) ||
                 (dialogFlags_ & kBackFromClosingPanel)) {
                 const CIVQData* after = pageAt(pagePosition_ + 1);
-                const bool eligible = p && (p->status == 2 || p->status == 3 || p->status == 4) &&
-                                      ((dialogFlags_ & kBackFromClosingPanel) || !after || after->status != 2);
+                const bool eligible =
+                    p && (p->status == 2 || p->status == 3 || p->status == 4) &&
+                    ((dialogFlags_ & kBackFromClosingPanel) || !after || after->status != 2);
                 if (eligible && pageHasEntry()) return addInstance();
             }
             previousState_ = state_;
@@ -598,7 +614,8 @@ bool InterviewFlow::advance(bool search) {
                     return false;
                 }
             }
-            if (flags_.replayAllowed && !(dialogFlags_ & kChoiceChanged) && replayNext()) return true;
+            if (flags_.replayAllowed && !(dialogFlags_ & kChoiceChanged) && replayNext())
+                return true;
             if (truncateAfterCurrent(dialogFlags_ & kChoiceChanged)) {
                 flags_.replayAllowed = 1;
                 flags_.replayBlocked = 0;
@@ -633,8 +650,10 @@ bool InterviewFlow::advance(bool search) {
             page->seriesPosition = static_cast<std::uint16_t>(flags_.seriesPositionCounter);
             page->status = flags_.flagJ ? 1 : 0;
             page->fields = machine_.fieldList;
-            page->firstFieldNumber = page->fields.empty() ? CIVQData::kNoField : page->fields.front();
-            page->firstField = page->fields.empty() ? nullptr : t_.FindFieldByNumber(page->fields.front());
+            page->firstFieldNumber =
+                page->fields.empty() ? CIVQData::kNoField : page->fields.front();
+            page->firstField =
+                page->fields.empty() ? nullptr : t_.FindFieldByNumber(page->fields.front());
             page->seriesPage = flags_.newSeries ? 1 : 0;
             page->templateName = machine_.pageText;
             pages_.push_back(std::move(page));
@@ -663,11 +682,13 @@ bool InterviewFlow::advance(bool search) {
             continue;
         }
         // r == 3
-        const CcsiField* first = machine_.fieldList.empty() ? nullptr : t_.FindFieldByNumber(machine_.fieldList.front());
+        const CcsiField* first =
+            machine_.fieldList.empty() ? nullptr : t_.FindFieldByNumber(machine_.fieldList.front());
         const CcsiField* group = first ? DocumentAnswers::FindRepeatGroup(*first) : nullptr;
         if (flags_.seriesEndMode) {
             if (const CIVQData* p = currentPage())
-                bookmarks_.TruncateAtKey(CBookmark::MakeKey(p->templateName.substr(0, 4), pageInstance_));
+                bookmarks_.TruncateAtKey(
+                    CBookmark::MakeKey(p->templateName.substr(0, 4), pageInstance_));
             if (!seriesBegunHere) fixLastStatusAfterSeries(false);
             if (group)
                 for (CTleaf* n = group->FirstChild(); n; n = group->NextChild(n))
@@ -706,7 +727,8 @@ bool InterviewFlow::advance(bool search) {
             return false;
         }
         const std::optional<AnswerValue> on = answers_.GetAnswer(group->token(), pageInstance_);
-        if (!on || on->asWord() == 0) answers_.SetAnswer(AnswerValue::word(1), *group, pageInstance_, true);
+        if (!on || on->asWord() == 0)
+            answers_.SetAnswer(AnswerValue::word(1), *group, pageInstance_, true);
         machine_.resultKind = CLogicMachine::ResultKind::None;
         state_ = SeriesPage;
         if (!StepBack(rb_, static_cast<std::uint16_t>(machine_.resultValue + 1))) {
@@ -715,7 +737,8 @@ bool InterviewFlow::advance(bool search) {
         }
         flags_.seriesPositionCounter = 0;
         reopenGroup(first);
-        currentProgram_ = flags_.seriesFlag ? seriesStartProgram_ : FindScreen(ScreenSearch::Next, machine_);
+        currentProgram_ =
+            flags_.seriesFlag ? seriesStartProgram_ : FindScreen(ScreenSearch::Next, machine_);
         rb_.wrapped = false;
         markModified();
     }
@@ -877,7 +900,8 @@ bool InterviewFlow::reviewNext() {
         CIVQData& p = *pages_[pagePosition_ - 1];
         ++pagePosition_;
         if (p.complete) continue;
-        if (flags_.firstIncompletePage == -1) flags_.firstIncompletePage = static_cast<std::int32_t>(pagePosition_ - 1);
+        if (flags_.firstIncompletePage == -1)
+            flags_.firstIncompletePage = static_cast<std::int32_t>(pagePosition_ - 1);
         rb_.currentScreen = p.screen;
         pageInstance_ = p.instance;
         currentProgram_ = ProgramOf(rb_, p.screen);
@@ -917,8 +941,10 @@ void InterviewFlow::BackPage() {
     } else {
         if (state_ == Reviewing && pagePosition_ > 0) --pagePosition_;
         if ((dialogFlags_ & kListedPageShown) && pagePosition_ == 2) previousState_ = QuestionPage;
-        if (state_ != InformationPage && !(dialogFlags_ & (kNoCommit | kListedPageShown))) commitPage();
-        dialogFlags_ &= ~(kChoicePage | kOneAnswerCheckBoxes | kNoCommit | 0x00001000u | 0x00800000u);
+        if (state_ != InformationPage && !(dialogFlags_ & (kNoCommit | kListedPageShown)))
+            commitPage();
+        dialogFlags_ &=
+            ~(kChoicePage | kOneAnswerCheckBoxes | kNoCommit | 0x00001000u | 0x00800000u);
         shown = backCore();
     }
     if (shown && !fatal_) presentPage();
@@ -938,7 +964,9 @@ bool InterviewFlow::backCore() {
             if (CIVQData* p = pageAt(std::min(pagePosition_, pages_.size())))
                 p->status = pagePosition_ < pages_.size() ? 3 : 2;
         } else {
-            const CcsiField* first = machine_.fieldList.empty() ? nullptr : t_.FindFieldByNumber(machine_.fieldList.front());
+            const CcsiField* first = machine_.fieldList.empty()
+                                         ? nullptr
+                                         : t_.FindFieldByNumber(machine_.fieldList.front());
             reopenGroup(first);
             const CcsiField* group = first ? DocumentAnswers::FindRepeatGroup(*first) : nullptr;
             if (group) {
@@ -979,9 +1007,11 @@ bool InterviewFlow::showListedPage(bool rerun, bool fromBack, bool restore) {
         if (restore) view_.setBackEnabled(true);
         loadPageIntoMachine(*p);
         flags_.flagM = 0;
-        const CIVQTemplate* tmpl = t_.info().questionTemplates.FindQuestionTemplate(p->templateName);
+        const CIVQTemplate* tmpl =
+            t_.info().questionTemplates.FindQuestionTemplate(p->templateName);
         const std::size_t marker = tmpl ? tmpl->questionText.find("[DIALOG]") : std::string::npos;
-        view_.showInformation(marker == std::string::npos ? "" : tmpl->questionText.substr(marker + 8));
+        view_.showInformation(marker == std::string::npos ? ""
+                                                          : tmpl->questionText.substr(marker + 8));
         if (pagePosition_ == 0) view_.setBackEnabled(false);
         state_ = InformationPage;
         return false;
@@ -991,7 +1021,8 @@ bool InterviewFlow::showListedPage(bool rerun, bool fromBack, bool restore) {
         if (p->firstField) reopenGroup(p->firstField);
     } else {
         flags_.seriesPositionCounter = 0;
-        flags_.newSeries = flags_.seriesEndMode = flags_.seriesFlag = flags_.flagK = flags_.flagJ = 0;
+        flags_.newSeries = flags_.seriesEndMode = flags_.seriesFlag = flags_.flagK = flags_.flagJ =
+            0;
     }
     dialogFlags_ |= kListedPageShown;
     view_.setBackEnabled(pagePosition_ > 1);

@@ -38,7 +38,8 @@ inline constexpr const char* kClosingText =
     "You have answered the last Interview question.\n\nPress 'Next' to see a full screen "
     "preview of the document.";
 inline constexpr const char* kDateFormatError = "The date has been entered in the wrong format.";
-inline constexpr const char* kOnlyOccurrenceText = "Can't Delete the only occurance of this question!";
+inline constexpr const char* kOnlyOccurrenceText =
+    "Can't Delete the only occurance of this question!";
 inline constexpr const char* kOnlyOccurrenceCaption = "Can't Delete!";
 inline constexpr const char* kEndSeriesFirstText =
     "Push the next button to end this series of repeat questions!";
@@ -77,6 +78,9 @@ class InterviewFlow {
     void BackPage();
     // Stores the answer of the control at index when the user leaves it.
     void CommitControl(std::size_t index);
+    // The window switches to the preview: the answers of the page on screen
+    // are stored first, in review as on any page.
+    void LeaveForPreview();
     void AddInstance();
     void DeleteInstance(bool stay);
     // The delete-instance button: refuses with a message, or deletes.

@@ -71,7 +71,8 @@ bool InterviewFlow::addInstance() {
     std::size_t q = pagePosition_ - 1; // index of the page where the instance began
     pageInstance_ = pages_[q]->instance;
     auto firstOfPass = [&](std::size_t i) {
-        while (i > 0 && pages_[i]->seriesPosition != 0) --i;
+        while (i > 0 && pages_[i]->seriesPosition != 0)
+            --i;
         return i;
     };
     if (pages_[q]->instance != 0) {
@@ -81,17 +82,20 @@ bool InterviewFlow::addInstance() {
             q = firstOfPass(q);
         } else {
             pages_[q]->status = 0;
-            while (q > 0 && pages_[q]->status != 1) --q;
+            while (q > 0 && pages_[q]->status != 1)
+                --q;
         }
     } else if (pages_[q]->status == 4) {
         flags_.seriesFlag = 1;
-        while (q > 0 && (pages_[q - 1]->status == 2 || pages_[q - 1]->status == 4)) --q;
+        while (q > 0 && (pages_[q - 1]->status == 2 || pages_[q - 1]->status == 4))
+            --q;
     } else {
         pages_[q]->status = 1;
     }
     const CIVQData& start = *pages_[q];
     ++pageInstance_;
-    const CcsiField* group = start.firstField ? DocumentAnswers::FindRepeatGroup(*start.firstField) : nullptr;
+    const CcsiField* group =
+        start.firstField ? DocumentAnswers::FindRepeatGroup(*start.firstField) : nullptr;
     if (!group) {
         fatalError();
         return false;
@@ -115,7 +119,8 @@ bool InterviewFlow::canDeleteInstance() const {
     const std::size_t index = pagePosition_ - 1;
     if (q->seriesPosition != 0) {
         std::size_t i = index;
-        while (i > 0 && pages_[i]->seriesPosition != 0) --i;
+        while (i > 0 && pages_[i]->seriesPosition != 0)
+            --i;
         return i > 0 && q->instance == pages_[i - 1]->instance + 1;
     }
     if (pagePosition_ == 2) return false;
@@ -157,14 +162,17 @@ void InterviewFlow::DeleteInstance(bool stay) {
     }
     const std::uint16_t k = q->instance;
     std::size_t i = pagePosition_ - 1;
-    while (i > 0 && pages_[i]->seriesPosition != 0) --i;
-    const CcsiField* group = pages_[i]->firstField ? DocumentAnswers::FindRepeatGroup(*pages_[i]->firstField) : nullptr;
+    while (i > 0 && pages_[i]->seriesPosition != 0)
+        --i;
+    const CcsiField* group =
+        pages_[i]->firstField ? DocumentAnswers::FindRepeatGroup(*pages_[i]->firstField) : nullptr;
     if (group) answers_.DeleteRepeatInstance(*group, k);
     markModified();
 
     // The pages of instance k go, from the first page of its pass on.
     std::size_t end = i;
-    while (end < pages_.size() && pages_[end]->instance == k) ++end;
+    while (end < pages_.size() && pages_[end]->instance == k)
+        ++end;
     std::uint32_t lastStatus = end > i ? pages_[end - 1]->status : pages_.back()->status;
     if (end > i)
         pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(i),
@@ -176,7 +184,8 @@ void InterviewFlow::DeleteInstance(bool stay) {
         if (CIVQData* before = pageAt(i)) before->status = before->instance == 0 ? 2 : 3;
     } else {
         std::size_t j = i;
-        for (; j < pages_.size() && pages_[j]->instance != 0; ++j) --pages_[j]->instance;
+        for (; j < pages_.size() && pages_[j]->instance != 0; ++j)
+            --pages_[j]->instance;
         while (j > 0 && pages_[j - 1]->seriesPage && pages_[j - 1]->status == 1) {
             pages_[j - 1]->status = 2;
             --j;
@@ -192,7 +201,8 @@ void InterviewFlow::DeleteInstance(bool stay) {
 // --- Instance maps ---
 
 bool InterviewFlow::mapPageFields(const CIVQData& page, std::size_t index) {
-    while (instanceMaps_.size() <= page.instance) instanceMaps_.emplace_back();
+    while (instanceMaps_.size() <= page.instance)
+        instanceMaps_.emplace_back();
     for (std::uint16_t n : page.fields) {
         if (!t_.FindFieldByNumber(n)) return false;
         instanceMaps_[page.instance][n] = static_cast<std::uint32_t>(index);
@@ -212,12 +222,14 @@ void InterviewFlow::removeMapEntriesAt(std::size_t index) {
 
 void InterviewFlow::removeFieldsFromMap(const std::vector<std::uint16_t>& fields) {
     if (pageInstance_ >= instanceMaps_.size()) return;
-    for (std::uint16_t n : fields) instanceMaps_[pageInstance_].erase(n);
+    for (std::uint16_t n : fields)
+        instanceMaps_[pageInstance_].erase(n);
 }
 
 void InterviewFlow::rebuildInstanceMaps() {
     instanceMaps_.assign(1, {});
-    for (std::size_t i = 0; i < pages_.size(); ++i) mapPageFields(*pages_[i], i);
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        mapPageFields(*pages_[i], i);
 }
 
 // --- Jumps and bookmarks ---
@@ -259,7 +271,8 @@ bool InterviewFlow::AddBookmark() {
     if (!p || (dialogFlags_ & kListedPageShown)) return false;
     const CIVQTemplate* tmpl = t_.info().questionTemplates.FindQuestionTemplate(p->templateName);
     const std::string code = tmpl ? tmpl->questionCode.text() : p->templateName.substr(0, 4);
-    return bookmarks_.Add(CBookmark::MakeKey(code, pageInstance_), static_cast<std::uint16_t>(pagePosition_),
+    return bookmarks_.Add(CBookmark::MakeKey(code, pageInstance_),
+                          static_cast<std::uint16_t>(pagePosition_),
                           static_cast<std::uint16_t>(rb_.currentScreen));
 }
 
@@ -288,7 +301,8 @@ PersistentInterview InterviewFlow::SaveState() const {
     s.emptyControls.assign(emptyControls_.begin(), emptyControls_.end());
     s.templateChoices = templateChoices_;
     s.flags = flags_;
-    for (const auto& p : pages_) s.pages.push_back(*p);
+    for (const auto& p : pages_)
+        s.pages.push_back(*p);
     s.bookmarks = bookmarks_;
     return s;
 }
@@ -308,11 +322,13 @@ void InterviewFlow::restoreState(const PersistentInterview& s) {
     templateChoices_ = s.templateChoices;
     flags_ = s.flags;
     pages_.clear();
-    for (const auto& p : s.pages) pages_.push_back(std::make_unique<CIVQData>(p));
+    for (const auto& p : s.pages)
+        pages_.push_back(std::make_unique<CIVQData>(p));
     bookmarks_ = s.bookmarks;
     const CIVQData* p = currentPage();
     pageInstance_ = p ? p->instance : 0;
-    startScreen_ = pages_.empty() ? static_cast<std::uint16_t>(rb_.ruleCount()) : pages_.front()->screen;
+    startScreen_ =
+        pages_.empty() ? static_cast<std::uint16_t>(rb_.ruleCount()) : pages_.front()->screen;
 }
 
 } // namespace lawcrate

@@ -41,7 +41,8 @@ std::string resolveReference(const std::string& s, std::size_t& i, bool defaultA
 
 } // namespace
 
-ShownText ResolveQuestionText(const std::string& text, const Template& t, DocumentAnswers& answers) {
+ShownText ResolveQuestionText(const std::string& text, const Template& t,
+                              DocumentAnswers& answers) {
     std::string withAnswers;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == '[' && i + 1 < text.size() && text[i + 1] != 'L' && text[i + 1] != '/') {
@@ -61,7 +62,8 @@ ShownText ResolveQuestionText(const std::string& text, const Template& t, Docume
             link.length = link.term.size();
             shown.text += link.term;
             shown.links.push_back(link);
-            i = end == std::string::npos ? withAnswers.size() : std::min(withAnswers.size(), end + 4);
+            i = end == std::string::npos ? withAnswers.size()
+                                         : std::min(withAnswers.size(), end + 4);
         } else {
             shown.text += withAnswers[i++];
         }
@@ -69,8 +71,9 @@ ShownText ResolveQuestionText(const std::string& text, const Template& t, Docume
     return shown;
 }
 
-std::vector<std::string> LayoutLabels(const std::string& layout, const std::vector<bool>& labelFollows,
-                                      const Template& t, DocumentAnswers& answers) {
+std::vector<std::string> LayoutLabels(const std::string& layout,
+                                      const std::vector<bool>& labelFollows, const Template& t,
+                                      DocumentAnswers& answers) {
     // Items in order: labels, and field places (marked by a null label).
     struct Item {
         bool field;

@@ -33,7 +33,8 @@ ShownText ResolveQuestionText(const std::string& text, const Template& t, Docume
 // text before the place, or for a check box or a choice (whose label
 // follows it) the text after it. Answer references are resolved; a label
 // starting with "~" is an indent, not shown.
-std::vector<std::string> LayoutLabels(const std::string& layout, const std::vector<bool>& labelFollows,
-                                      const Template& t, DocumentAnswers& answers);
+std::vector<std::string> LayoutLabels(const std::string& layout,
+                                      const std::vector<bool>& labelFollows, const Template& t,
+                                      DocumentAnswers& answers);
 
 } // namespace lawcrate

@@ -49,7 +49,8 @@ void ScriptedInterviewView::showPage(const InterviewPage& page) {
         InterviewControl c;
         c.field = f;
         if (f->kind == 9 || f->kind == 10 || f->kind == 13 || f->kind == 14) {
-            const std::optional<AnswerValue> a = answers_store_.GetAnswer(f->token(), page.instance);
+            const std::optional<AnswerValue> a =
+                answers_store_.GetAnswer(f->token(), page.instance);
             c.checked = a && a->asWord() != 0;
         } else {
             c.text = shownText(*f, page.instance);

@@ -14,6 +14,7 @@
 #include "engine/field_defaults.h"
 #include "engine/interview_flow.h"
 #include "engine/interview_persistence.h"
+#include "engine/screen_reading.h"
 #include "engine/scripted_interview_view.h"
 #include "platform/compound_file.h"
 #include "support/recording_notifier.h"
@@ -40,7 +41,8 @@ const std::vector<std::uint8_t>& compiledBytes(const std::string& name) {
         parseDictionarySource(readFile(kSourceDir / "data/legal-dictionary/entries.txt"));
     authoring::CompileOptions options;
     options.dictionary = &dictionary;
-    const auto r = authoring::CompileTemplate(readFile(kSourceDir / "templates" / (name + ".lct")), options);
+    const auto r =
+        authoring::CompileTemplate(readFile(kSourceDir / "templates" / (name + ".lct")), options);
     EXPECT_TRUE(r.ok()) << authoring::FormatCompileError(name, r);
     return cache[name] = r.bytes;
 }
@@ -78,7 +80,8 @@ struct Interview {
     }
 
     void nextUntilEnd() {
-        for (int guard = 0; !ended() && guard < 500; ++guard) flow->NextPage();
+        for (int guard = 0; !ended() && guard < 500; ++guard)
+            flow->NextPage();
     }
 
     bool ended() const {
@@ -89,7 +92,8 @@ struct Interview {
     std::string run(const TypedAnswers& script) {
         view->setAnswers(script);
         EXPECT_TRUE(flow->StartInterview(InterviewFlow::NewInterview));
-        for (int guard = 0; !ended() && guard < 500; ++guard) flow->NextPage();
+        for (int guard = 0; !ended() && guard < 500; ++guard)
+            flow->NextPage();
         return trace();
     }
 
@@ -109,7 +113,8 @@ struct Interview {
         auto a = f ? answers.GetAnswer(f->token(), instance) : std::nullopt;
         if (!a) return "";
         if (a->type() == static_cast<std::uint16_t>(ValueType::Text)) return a->asText();
-        if (a->type() == static_cast<std::uint16_t>(ValueType::Word)) return std::to_string(a->asWord());
+        if (a->type() == static_cast<std::uint16_t>(ValueType::Word))
+            return std::to_string(a->asWord());
         return "?";
     }
 
@@ -129,7 +134,8 @@ TEST(InterviewFlow, PromissoryNotePagesFollowTheAnswers) {
         TypedAnswers answers;
         const char* pages;
     } cases[] = {
-        {"one payment, no co-signers", {{"LNAM", {"Ann Lender"}}, {"LUMP", {"1"}}},
+        {"one payment, no co-signers",
+         {{"LNAM", {"Ann Lender"}}, {"LUMP", {"1"}}},
          "LEND BORW LOAN INTE PAYS DUEP LATF SECU COSQ FINL"},
         {"installments and two co-signers",
          {{"INST", {"1"}}, {"HCOS", {"1"}}, {"CNAM", {"Carl Cosigner", "Dora Cosigner"}}},
@@ -139,7 +145,8 @@ TEST(InterviewFlow, PromissoryNotePagesFollowTheAnswers) {
         SCOPED_TRACE(c.name);
         Interview i("PMNOTE");
         EXPECT_EQ(i.run(c.answers), c.pages);
-        EXPECT_FALSE(i.flow->failed()) << (i.notifier.messages.empty() ? "" : i.notifier.messages.back());
+        EXPECT_FALSE(i.flow->failed())
+            << (i.notifier.messages.empty() ? "" : i.notifier.messages.back());
     }
 }
 
@@ -149,7 +156,9 @@ TEST(InterviewFlow, PowerOfAttorneyAsksTheDurabilityOnlyWhenEffectiveAtOnce) {
         TypedAnswers answers;
         const char* pages;
     } cases[] = {
-        {"effective immediately", {{"IMMD", {"1"}}}, "PRIN AGNT SUCC PWRA PWRB PWRC EFFE DURP ENDS"},
+        {"effective immediately",
+         {{"IMMD", {"1"}}},
+         "PRIN AGNT SUCC PWRA PWRB PWRC EFFE DURP ENDS"},
         {"effective on incapacity", {{"INCP", {"1"}}}, "PRIN AGNT SUCC PWRA PWRB PWRC EFFE ENDS"},
     };
     for (const auto& c : cases) {
@@ -189,10 +198,12 @@ TEST(InterviewFlow, ArticlesLeftOutAreNotNumbered) {
     const auto guardian = articleNumbers(with);
     ASSERT_FALSE(plain.empty());
     EXPECT_EQ(guardian.size(), plain.size() + 1) << "the guardian article";
-    static const char* const roman[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X",
-                                        "XI", "XII", "XIII", "XIV", "XV", "XVI", "XVII", "XVIII"};
+    static const char* const roman[] = {"I",    "II",   "III", "IV",  "V",    "VI",
+                                        "VII",  "VIII", "IX",  "X",   "XI",   "XII",
+                                        "XIII", "XIV",  "XV",  "XVI", "XVII", "XVIII"};
     for (std::size_t k = 0; k < guardian.size() && k < 18; ++k)
-        EXPECT_NE(std::find(guardian.begin(), guardian.end(), roman[k]), guardian.end()) << roman[k];
+        EXPECT_NE(std::find(guardian.begin(), guardian.end(), roman[k]), guardian.end())
+            << roman[k];
 }
 
 TEST(InterviewFlow, TheAmountIsWrittenInWords) {
@@ -205,6 +216,36 @@ TEST(InterviewFlow, TheAmountIsWrittenInWords) {
     EXPECT_TRUE(found);
 }
 
+TEST(InterviewFlow, TheWorksheetReadsEveryPageWithoutRunningIt) {
+    Interview i("PMNOTE");
+    std::string codes, cosigner;
+    const std::uint16_t screens = i.flow->ScreenCount();
+    for (std::uint16_t s = 0; s < screens; ++s) {
+        StaticScreen page;
+        if (!ReadScreenStatically(*i.t, s, page)) continue;
+        codes += (codes.empty() ? "" : " ") + page.templateName;
+        if (page.templateName == "COSN")
+            for (std::uint16_t n : page.fields)
+                cosigner += tokenText(i.t->FindFieldByNumber(n)->token()) + " ";
+    }
+    EXPECT_EQ(codes, "LEND BORW LOAN INTE PAYS DUEP INSP LATF SECU COSQ COSN FINL");
+    EXPECT_EQ(cosigner, "CNAM CADR CCTY CSTA CZIP ");
+    EXPECT_EQ(i.machine->pageText, "") << "nothing ran";
+}
+
+TEST(InterviewFlow, LeavingAReviewedPageForThePreviewKeepsItsAnswers) {
+    Interview i("PMNOTE");
+    i.view->setReviewAnswer(true);
+    i.run({{"LNAM", {"Ann"}}});
+    ASSERT_TRUE(i.view->reviewPromptShown());
+    i.flow->NextPage(); // "Yes": the first incomplete page again
+    ASSERT_EQ(i.flow->flowState(), InterviewFlow::Reviewing);
+    ASSERT_EQ(i.view->shownPages().back().code, "LEND");
+    ASSERT_TRUE(i.view->type("LADR", "1 Main Street"));
+    i.flow->LeaveForPreview();
+    EXPECT_EQ(i.answerText("LADR"), "1 Main Street");
+}
+
 const TypedAnswers kThreeChildren = {
     {"TNAM", {"Tess Testator"}},
     {"KIDS", {"1"}},
@@ -215,7 +256,8 @@ const TypedAnswers kThreeChildren = {
 TEST(InterviewFlow, SingleWillAsksForAGuardianWhenAChildIsAMinor) {
     Interview i("SINGEL");
     const std::string pages = i.run(kThreeChildren);
-    EXPECT_EQ(pages.substr(0, 57), "TSTR EXEC ALTX CHQS CHPG CHPG#1 CHPG#2 CHPG#3 GRDN AGRD G") << pages;
+    EXPECT_EQ(pages.substr(0, 57), "TSTR EXEC ALTX CHQS CHPG CHPG#1 CHPG#2 CHPG#3 GRDN AGRD G")
+        << pages;
     // The empty fourth instance that ended the series is gone.
     EXPECT_EQ(i.answers.CountAnswers(tokenFromText("CHLD")), 3);
     EXPECT_EQ(i.answerText("CNAM", 2), "Cal");
@@ -226,21 +268,24 @@ TEST(InterviewFlow, BackThenNextReplaysThePagesWithoutRunningScreens) {
     Interview i("PMNOTE");
     i.view->setAnswers({{"LNAM", {"Ann"}}});
     ASSERT_TRUE(i.flow->StartInterview(InterviewFlow::NewInterview));
-    for (int n = 0; n < 4; ++n) i.flow->NextPage(); // LEND BORW LOAN INTE PAYS
+    for (int n = 0; n < 4; ++n)
+        i.flow->NextPage(); // LEND BORW LOAN INTE PAYS
     i.flow->BackPage();
     i.flow->BackPage();
     const std::uint64_t runs = i.flow->screenProgramRuns();
     i.flow->NextPage();
     i.flow->NextPage();
     EXPECT_EQ(i.trace(), "LEND BORW LOAN INTE PAYS INTE LOAN INTE PAYS");
-    EXPECT_EQ(i.flow->screenProgramRuns(), runs) << "listed pages come back without running programs";
+    EXPECT_EQ(i.flow->screenProgramRuns(), runs)
+        << "listed pages come back without running programs";
     EXPECT_EQ(i.flow->pages().size(), 5u);
 }
 
 TEST(InterviewFlow, AChangeOnAnEarlierPageDiscardsTheLaterPages) {
     Interview i("PMNOTE");
     ASSERT_TRUE(i.flow->StartInterview(InterviewFlow::NewInterview));
-    for (int n = 0; n < 6; ++n) i.flow->NextPage(); // ... PAYS DUEP LATF
+    for (int n = 0; n < 6; ++n)
+        i.flow->NextPage(); // ... PAYS DUEP LATF
     ASSERT_EQ(i.trace(), "LEND BORW LOAN INTE PAYS DUEP LATF");
     i.flow->BackPage();
     i.flow->BackPage(); // PAYS
@@ -254,7 +299,8 @@ TEST(InterviewFlow, AChangeOnAnEarlierPageDiscardsTheLaterPages) {
 TEST(InterviewFlow, AChangeOnTheFirstPageRestartsWithTheAnswersKept) {
     Interview i("PMNOTE");
     ASSERT_TRUE(i.flow->StartInterview(InterviewFlow::NewInterview));
-    for (int n = 0; n < 3; ++n) i.flow->NextPage();
+    for (int n = 0; n < 3; ++n)
+        i.flow->NextPage();
     i.flow->BackPage();
     i.flow->BackPage();
     i.flow->BackPage(); // LEND
@@ -324,7 +370,8 @@ TEST(InterviewFlow, ASavedInterviewContinuesWithTheSamePages) {
         Interview first("SINGEL");
         first.view->setAnswers(script);
         ASSERT_TRUE(first.flow->StartInterview(InterviewFlow::NewInterview));
-        while (first.view->shownPages().size() < stop && !first.ended()) first.flow->NextPage();
+        while (first.view->shownPages().size() < stop && !first.ended())
+            first.flow->NextPage();
         const Bytes saved = first.save();
         Interview second("SINGEL", &saved);
         second.resume(script);

@@ -32,10 +32,12 @@ std::string templatePath(const std::string& name) {
         parseDictionarySource(readFile(source / "data/legal-dictionary/entries.txt"));
     authoring::CompileOptions options;
     options.dictionary = &dictionary;
-    const auto r = authoring::CompileTemplate(readFile(source / "templates" / (name + ".lct")), options);
+    const auto r =
+        authoring::CompileTemplate(readFile(source / "templates" / (name + ".lct")), options);
     EXPECT_TRUE(r.ok()) << r.message;
-    std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(r.bytes.data()),
-                                               static_cast<std::streamsize>(r.bytes.size()));
+    std::ofstream(out, std::ios::binary)
+        .write(reinterpret_cast<const char*>(r.bytes.data()),
+               static_cast<std::streamsize>(r.bytes.size()));
     return out.string();
 }
 
@@ -54,22 +56,24 @@ InterviewRun interview(const std::vector<std::string>& args, const std::string& 
 // The JSON object at the end of the output.
 nlohmann::json answersOf(const std::string& out) {
     const std::size_t brace = out.rfind("\n{");
-    return nlohmann::json::parse(out.substr(brace == std::string::npos ? 0 : brace + 1), nullptr, false);
+    return nlohmann::json::parse(out.substr(brace == std::string::npos ? 0 : brace + 1), nullptr,
+                                 false);
 }
 
 TEST(InterviewCommand, ATerminalInterviewOfTheWillReachesTheEnd) {
     const std::string typed =
         "1 Tess Testator\n2 Springfield\n3 Greene County\n4 oh\nnext\n"
         "1 Eve Executor\n2 Dayton\nnext\n"
-        "next\n"                                // no alternate executor
-        "1 yes\nnext\n"                         // children
-        "1 Amy\n2 1/2/2015\nnext\n"             // a minor child
+        "next\n"                    // no alternate executor
+        "1 yes\nnext\n"             // children
+        "1 Amy\n2 1/2/2015\nnext\n" // a minor child
         "1 Ben\n2 March 4, 1990\nnext\n"
-        "next\n"                                // the empty page ends the series
-        "1 Gus Guardian\n2 Columbus\nnext\n"    // a guardian, since Amy is a minor
+        "next\n"                             // the empty page ends the series
+        "1 Gus Guardian\n2 Columbus\nnext\n" // a guardian, since Amy is a minor
         "next\nnext\nnext\nnext\nnext\nnext\nnext\nnext\nno\n";
     const InterviewRun r = interview({templatePath("SINGEL")}, typed);
-    ASSERT_EQ(r.exitCode, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0) << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0)
+                             << r.err;
     EXPECT_NE(r.out.find("== GRDN =="), std::string::npos);
     EXPECT_NE(r.out.find("Congratulations!"), std::string::npos);
     const nlohmann::json answers = answersOf(r.out);
@@ -93,7 +97,8 @@ TEST(InterviewCommand, AnswersFromJsonWithATraceOfThePages) {
     const fs::path answers = fs::path(::testing::TempDir()) / "note-answers.json";
     std::ofstream(answers) << R"({"LNAM": "Ann Lender", "AMNT": 5000, "INST": true, "NPAY": 12,
         "HCOS": true, "CNAM": ["Carl", "Dora"], "GSTA": "Ohio"})";
-    const InterviewRun r = interview({templatePath("PMNOTE"), "--answers", answers.string(), "--trace"});
+    const InterviewRun r =
+        interview({templatePath("PMNOTE"), "--answers", answers.string(), "--trace"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.rfind("LEND 0 LEND: LNAM LADR LCTY LSTA LZIP\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("INSP 0 INSP: NPAY FPAY PAMT\n"), std::string::npos);
@@ -106,7 +111,8 @@ TEST(InterviewCommand, AnswersFromJsonWithATraceOfThePages) {
 TEST(InterviewCommand, WrongCommandLinesAndFilesAreRefused) {
     EXPECT_EQ(interview({}).exitCode, 2);
     EXPECT_EQ(interview({"x.CSI", "--trace"}).exitCode, 2);
-    const InterviewRun missing = interview({(fs::path(::testing::TempDir()) / "none.CSI").string()});
+    const InterviewRun missing =
+        interview({(fs::path(::testing::TempDir()) / "none.CSI").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("Could not read CSI file."), std::string::npos);
 }

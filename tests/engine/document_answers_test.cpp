@@ -101,5 +101,41 @@ TEST_F(DocumentAnswersTest, DeletingAnInstanceMovesTheLaterOnesDown) {
     EXPECT_EQ(answers.GetAnswer(makeToken("KNAM"), 1)->asText(), "child 2");
 }
 
+TEST_F(DocumentAnswersTest, ClearingOneInstanceLeavesTheOthersWhereTheyAre) {
+    auto fill = [&] {
+        for (std::uint16_t i = 0; i < 3; ++i)
+            ASSERT_EQ(answers.StoreAnswer(AnswerValue::text("child " + std::to_string(i)),
+                                          makeToken("KNAM"), i),
+                      kStoreOk);
+    };
+    fill();
+    answers.ClearAnswer(makeToken("KNAM"), 1);
+    EXPECT_EQ(answers.CountAnswers(makeToken("KNAM")), 3);
+    EXPECT_EQ(answers.GetAnswer(makeToken("KNAM"), 1)->type(),
+              static_cast<std::uint16_t>(ValueType::Empty));
+    EXPECT_EQ(answers.GetAnswer(makeToken("KNAM"), 2)->asText(), "child 2");
+    answers.ClearAnswer(makeToken("KNAM"), 2); // the last one goes
+    EXPECT_EQ(answers.CountAnswers(makeToken("KNAM")), 2);
+    answers.ClearAnswer(makeToken("KNAM"), 7); // none there: nothing happens
+    EXPECT_EQ(answers.CountAnswers(makeToken("KNAM")), 2);
+}
+
+TEST_F(DocumentAnswersTest, DeletingARepeatInstanceTakesItsFieldsAlong) {
+    const CcsiField& kids = field("KIDS");
+    for (std::uint16_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(answers.SetAnswer(AnswerValue::word(1), kids, i));
+        ASSERT_EQ(answers.StoreAnswer(AnswerValue::text("child " + std::to_string(i)),
+                                      makeToken("KNAM"), i),
+                  kStoreOk);
+    }
+    std::vector<std::uint16_t> told;
+    answers.onInstanceDeleted = [&](const CcsiField&, std::uint16_t k) { told.push_back(k); };
+    answers.DeleteRepeatInstance(kids, 1);
+    EXPECT_EQ(answers.CountAnswers(makeToken("KIDS")), 2);
+    EXPECT_EQ(answers.CountAnswers(makeToken("KNAM")), 2);
+    EXPECT_EQ(answers.GetAnswer(makeToken("KNAM"), 1)->asText(), "child 2");
+    EXPECT_EQ(told, std::vector<std::uint16_t>{1});
+}
+
 } // namespace
 } // namespace lawcrate
