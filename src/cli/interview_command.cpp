@@ -32,7 +32,8 @@ constexpr const char* kCommands =
     "  next (or an empty line), back\n"
     "  add         another instance of this repeated question\n"
     "  delete      delete this instance of a repeated question\n"
-    "  pages       list the pages asked so far; jump K shows page K again\n"
+    "  pages       list the pages asked so far, marking incomplete ones (also: review);\n"
+    "              jump K shows page K again\n"
     "  hint N      the hint for field N\n"
     "  define TERM what a legal term means\n"
     "  help, quit\n";

@@ -331,12 +331,25 @@ TEST(InterviewFlow, DeletingTheSecondChildMovesTheThirdDown) {
 
 TEST(InterviewFlow, JumpsAndBookmarksShowTheirPages) {
     Interview i("PMNOTE");
-    i.run({{"LNAM", {"Ann"}}});
+    i.run({{"LNAM", {"Ann"}}, {"HCOS", {"1"}}, {"CNAM", {"Carl", "Dora"}}});
     i.flow->JumpToField(*i.t->FindFieldByToken(tokenFromText("BNAM")), 0);
     EXPECT_EQ(i.view->shownPages().back().code, "BORW");
-    EXPECT_TRUE(i.flow->AddBookmark() || true);
-    i.flow->JumpToField(*i.t->FindFieldByToken(tokenFromText("AMNT")), 0);
-    EXPECT_EQ(i.view->shownPages().back().code, "LOAN");
+    EXPECT_TRUE(i.flow->AddBookmark());
+    EXPECT_FALSE(i.flow->AddBookmark()) << "a page and instance is marked once";
+    i.flow->JumpToField(*i.t->FindFieldByToken(tokenFromText("CNAM")), 1);
+    EXPECT_EQ(i.view->shownPages().back().code, "COSN");
+    EXPECT_EQ(i.view->shownPages().back().instance, 1);
+    EXPECT_TRUE(i.flow->AddBookmark());
+    ASSERT_EQ(i.flow->bookmarks().size(), 2u);
+    EXPECT_EQ(i.flow->bookmarks().at(0).key, "BORW00");
+    EXPECT_EQ(i.flow->bookmarks().at(1).key, "COSN01");
+    ASSERT_TRUE(i.flow->GoToBookmark(0));
+    EXPECT_EQ(i.view->shownPages().back().code, "BORW");
+    EXPECT_FALSE(i.flow->GoToBookmark(5));
+    // A field that was never asked for an instance has no page to jump to.
+    const std::size_t shown = i.view->shownPages().size();
+    i.flow->JumpToField(*i.t->FindFieldByToken(tokenFromText("CNAM")), 7);
+    EXPECT_EQ(i.view->shownPages().size(), shown);
 }
 
 TEST(InterviewFlow, TheReviewPromptOffersTheIncompletePages) {
