@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/headless_document.h"
 #include "cli/terminal_interview_view.h"
 #include "cli/terminal_notifier.h"
 #include "dictionary/legal_dictionary.h"
@@ -38,123 +39,22 @@ constexpr const char* kCommands =
     "  define TERM what a legal term means\n"
     "  help, quit\n";
 
-// The answers of the document as JSON: field token to value, or to a list of
-// values for the fields of a repeat group.
-nlohmann::ordered_json answersJson(const Template& t, DocumentAnswers& answers) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    auto valueJson = [](const std::optional<AnswerValue>& a) -> nlohmann::ordered_json {
-        if (!a) return nullptr;
-        switch (static_cast<ValueType>(a->type())) {
-        case ValueType::Text:
-            return cp1252ToUtf8(a->asText());
-        case ValueType::Double:
-            return a->asNumber();
-        case ValueType::Word:
-            return a->asWord();
-        case ValueType::Long: {
-            const DateParts d = SplitDate(CDate(a->asDate()));
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-            return std::string(buf);
-        }
-        default:
-            return nullptr;
-        }
-    };
-    for (CTleaf* n = t.info().fields.FirstChild(); n; n = NextInTree(&t.info().fields, n)) {
-        auto* f = static_cast<const CcsiField*>(n);
-        const std::uint16_t count = answers.CountAnswers(f->token());
-        const std::string key = cp1252ToUtf8(tokenText(f->token()));
-        // The fields the compiler adds for itself have tokens in lower case.
-        if (count == 0 || !(std::isupper(static_cast<unsigned char>(key[0])))) continue;
-        if (f->repeating || f->kind == static_cast<std::uint16_t>(FieldKind::RepeatGroup)) {
-            nlohmann::ordered_json list = nlohmann::ordered_json::array();
-            for (std::uint16_t i = 0; i < count; ++i)
-                list.push_back(valueJson(answers.GetAnswer(f->token(), i)));
-            out[key] = list;
-        } else {
-            out[key] = valueJson(answers.GetAnswer(f->token(), 0));
-        }
-    }
-    return out;
-}
-
-// {"TOKN": value or [values]} as typed answers.
-bool readAnswers(const std::string& path, TypedAnswers& typed, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << path << ": cannot be read\n";
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        err << path << ": not a JSON object of answers\n";
-        return false;
-    }
-    auto asText = [](const nlohmann::json& v) -> std::string {
-        if (v.is_string()) return v.get<std::string>();
-        if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
-        if (v.is_number_integer()) return std::to_string(v.get<long long>());
-        if (v.is_number()) {
-            std::ostringstream s;
-            s << v.get<double>();
-            return s.str();
-        }
-        return "";
-    };
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        std::vector<std::string> values;
-        if (it.value().is_array())
-            for (const auto& v : it.value())
-                values.push_back(asText(v));
-        else
-            values.push_back(asText(it.value()));
-        typed[it.key()] = values;
-    }
-    return true;
-}
-
-// A document's interview, headless.
-struct Session {
-    explicit Session(Template& t) : tmpl(t) {
-        store.OpenStore(storage->root());
-        StoreNewDocumentAnswers(t, answers, systemClock());
-        machine = std::make_unique<CLogicMachine>(t, answers);
-    }
-    Template& tmpl;
-    std::unique_ptr<CompoundFile> storage = CompoundFile::createInMemory();
-    AnswerStore store;
-    DocumentAnswers answers{store};
-    std::unique_ptr<CLogicMachine> machine;
-};
-
 int traceInterview(Template& t, const TypedAnswers& typed, bool trace, std::ostream& out) {
-    Session s(t);
+    HeadlessDocument doc(t);
     TerminalNotifier notifier(out);
-    ScriptedInterviewView view(t, s.answers, notifier);
+    ScriptedInterviewView view(t, doc.answers, notifier);
     view.setAnswers(typed);
-    InterviewFlow flow(t, s.answers, *s.machine, view);
-    flow.StartInterview(InterviewFlow::NewInterview);
-    for (int guard = 0;
-         guard < 10000 && !flow.failed() && !view.closingPanelShown() && !view.previewRequested();
-         ++guard) {
-        const std::size_t before = view.shownPages().size();
-        flow.NextPage();
-        if (view.shownPages().size() == before && !view.closingPanelShown() &&
-            !view.reviewPromptShown())
-            break;
-    }
+    const ScriptedEnd end = RunScriptedInterview(doc, view);
     if (trace)
         for (const ShownPage& p : view.shownPages()) {
             out << p.code << " " << p.instance << " " << cp1252ToUtf8(p.templateName) << ":";
-            for (const std::string& f : p.fields)
-                out << " " << cp1252ToUtf8(f);
+            for (const std::string& f : p.fields) out << " " << cp1252ToUtf8(f);
             out << "\n";
         }
-    if (flow.failed()) return 1;
-    if (trace) out << (view.closingPanelShown() ? "closing panel\n" : "review prompt\n");
-    out << answersJson(t, s.answers).dump(2) << "\n";
-    return view.closingPanelShown() || view.previewRequested() ? 0 : 1;
+    if (end == ScriptedEnd::Failed) return 1;
+    if (trace) out << (end == ScriptedEnd::ClosingPanel ? "closing panel\n" : "review prompt\n");
+    out << AnswersJson(t, doc.answers).dump(2) << "\n";
+    return 0;
 }
 
 std::string trim(const std::string& s) {
@@ -165,7 +65,7 @@ std::string trim(const std::string& s) {
 
 int terminalInterview(Template& t, const std::string& dictionaryPath, std::istream& in,
                       std::ostream& out) {
-    Session s(t);
+    HeadlessDocument s(t);
     TerminalNotifier notifier(out);
     TerminalInterviewView view(t, s.answers, out, notifier);
     InterviewFlow flow(t, s.answers, *s.machine, view);
@@ -184,7 +84,7 @@ int terminalInterview(Template& t, const std::string& dictionaryPath, std::istre
     std::string line;
     while (!flow.failed()) {
         if (view.atClosingPanel()) {
-            out << answersJson(t, s.answers).dump(2) << "\n";
+            out << AnswersJson(t, s.answers).dump(2) << "\n";
             return 0;
         }
         if (!std::getline(in, line)) {
@@ -199,7 +99,7 @@ int terminalInterview(Template& t, const std::string& dictionaryPath, std::istre
             view.answerReviewPrompt(word == "yes");
             flow.NextPage();
             if (view.previewRequested()) {
-                out << answersJson(t, s.answers).dump(2) << "\n";
+                out << AnswersJson(t, s.answers).dump(2) << "\n";
                 return 0;
             }
         } else if (line.empty() || word == "next" || word == "n") {
@@ -290,7 +190,7 @@ int runInterview(const std::vector<std::string>& args, std::istream& in, std::os
     if (!t) return 1;
     if (!answersPath.empty()) {
         TypedAnswers typed;
-        if (!readAnswers(answersPath, typed, err)) return 1;
+        if (!ReadAnswersFile(answersPath, typed, err)) return 1;
         return traceInterview(*t, typed, trace, out);
     }
     return terminalInterview(*t, dictionaryPath, in, out);

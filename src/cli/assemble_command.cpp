@@ -1,0 +1,86 @@
+#include "cli/assemble_command.h"
+
+#include "cli/headless_document.h"
+#include "cli/terminal_notifier.h"
+#include "document/composition.h"
+#include "platform/atomic_file.h"
+#include "platform/encoding.h"
+#include "platform/ini_file.h"
+#include "platform/user_folders.h"
+#include "template/template_file.h"
+
+namespace lawcrate {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lawcrate-cli assemble TEMPLATE.CSI --answers A.json [--rtf F.rtf] [--text F.txt]\n";
+
+// The document's text for a text file: UTF-8, one line a paragraph, line
+// breaks inside answers as line ends too.
+std::string plainText(const std::string& controlText) {
+    std::string out;
+    for (std::size_t i = 0; i < controlText.size(); ++i) {
+        const char c = controlText[i];
+        if (c == '\r' && i + 1 < controlText.size() && controlText[i + 1] == '\n') continue;
+        out += c == '\v' ? '\n' : c;
+    }
+    return cp1252ToUtf8(out);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    replaceFileAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
+}
+
+} // namespace
+
+int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string path, answersPath, rtfPath, textPath;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--answers" && hasValue) answersPath = args[++i];
+        else if (args[i] == "--rtf" && hasValue) rtfPath = args[++i];
+        else if (args[i] == "--text" && hasValue) textPath = args[++i];
+        else if (path.empty() && !args[i].empty() && args[i][0] != '-') path = args[i];
+        else {
+            err << kUsage;
+            return 2;
+        }
+    }
+    if (path.empty() || answersPath.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    TerminalNotifier notifier(err);
+    std::unique_ptr<Template> t;
+    try {
+        t = LoadTemplate(path, notifier);
+    } catch (const TemplateLoadError& e) {
+        err << path << ": " << e.stream() << ": " << e.what() << "\n";
+        return 1;
+    }
+    if (!t) return 1;
+    TypedAnswers typed;
+    if (!ReadAnswersFile(answersPath, typed, err)) return 1;
+    HeadlessDocument doc(*t);
+    ScriptedInterviewView view(*t, doc.answers, notifier);
+    view.setAnswers(typed);
+    if (RunScriptedInterview(doc, view) == ScriptedEnd::Failed) {
+        err << "The interview stopped before its end.\n";
+        return 1;
+    }
+    SizeRepeatInstances(*t, doc.answers);
+    const CompositionSettings settings = CompositionSettings::From(IniFile::load(settingsFilePath()));
+    const ComposedDocument composed = ComposeDocument(*t, doc.answers, settings);
+    try {
+        if (!rtfPath.empty()) writeFile(rtfPath, composed.rtf);
+        if (!textPath.empty()) writeFile(textPath, plainText(composed.text));
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+    if (rtfPath.empty() && textPath.empty()) out << plainText(composed.text);
+    return 0;
+}
+
+} // namespace lawcrate

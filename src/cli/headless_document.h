@@ -1,0 +1,44 @@
+#pragma once
+// A document made from a template without a window: its answers, its logic
+// machine, the interview answered from a file of typed answers, and the
+// answers written out as JSON. Shared by the interview and assemble commands.
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+
+#include "engine/answer_store.h"
+#include "engine/document_answers.h"
+#include "engine/logic_machine.h"
+#include "engine/scripted_interview_view.h"
+#include "platform/compound_file.h"
+
+namespace lawcrate {
+
+class Template;
+
+struct HeadlessDocument {
+    explicit HeadlessDocument(Template& t);
+    Template& tmpl;
+    std::unique_ptr<CompoundFile> storage = CompoundFile::createInMemory();
+    AnswerStore store;
+    DocumentAnswers answers{store};
+    std::unique_ptr<CLogicMachine> machine;
+};
+
+// {"TOKN": value or [values]} as typed answers; false after saying why.
+bool ReadAnswersFile(const std::string& path, TypedAnswers& typed, std::ostream& err);
+
+// The answers: field token to value, or to a list of values for the fields
+// of a repeat group. Fields the template compiler adds for itself (tokens
+// in lower case) are left out.
+nlohmann::ordered_json AnswersJson(const Template& t, DocumentAnswers& answers);
+
+enum class ScriptedEnd { ClosingPanel, ReviewPrompt, Failed };
+
+// Runs the interview from its first page, answering every page from view's
+// script, until the closing panel (or the review prompt, answered "No").
+ScriptedEnd RunScriptedInterview(HeadlessDocument& doc, ScriptedInterviewView& view);
+
+} // namespace lawcrate

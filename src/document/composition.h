@@ -1,0 +1,35 @@
+#pragma once
+// Full composition: the body of a template and the answers become the text
+// of the document, as one RTF stream and as the characters the text control
+// holds (a paragraph mark counts two characters, "\r\n"; a tab one; a line
+// break inside an answer one, "\v"). Every fragment's start and length
+// tables are filled for every instance of its section.
+
+#include <string>
+
+#include "document/composition_settings.h"
+
+namespace lawcrate {
+
+class CcsiFragment;
+class CcsiSection;
+class DocumentAnswers;
+class Template;
+
+struct ComposedDocument {
+    std::string rtf;
+    std::string text; // Windows-1252
+};
+
+// Gives every fragment of a repeated section one table entry per instance of
+// its repeat group (at least one), as the interview left the answers.
+void SizeRepeatInstances(Template& t, DocumentAnswers& answers);
+
+// Whether fragment f is left out of instance k of its section: its governing
+// field, or a field above it, is off.
+bool FragmentLeftOut(const CcsiFragment& f, std::size_t k, DocumentAnswers& answers);
+
+ComposedDocument ComposeDocument(Template& t, DocumentAnswers& answers,
+                                 const CompositionSettings& settings);
+
+} // namespace lawcrate
