@@ -29,7 +29,8 @@ std::string plainText(const std::string& controlText) {
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
-    replaceFileAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
+    replaceFileAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                          false);
 }
 
 } // namespace
@@ -38,10 +39,14 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string path, answersPath, rtfPath, textPath;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--answers" && hasValue) answersPath = args[++i];
-        else if (args[i] == "--rtf" && hasValue) rtfPath = args[++i];
-        else if (args[i] == "--text" && hasValue) textPath = args[++i];
-        else if (path.empty() && !args[i].empty() && args[i][0] != '-') path = args[i];
+        if (args[i] == "--answers" && hasValue)
+            answersPath = args[++i];
+        else if (args[i] == "--rtf" && hasValue)
+            rtfPath = args[++i];
+        else if (args[i] == "--text" && hasValue)
+            textPath = args[++i];
+        else if (path.empty() && !args[i].empty() && args[i][0] != '-')
+            path = args[i];
         else {
             err << kUsage;
             return 2;
@@ -70,7 +75,8 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
         return 1;
     }
     SizeRepeatInstances(*t, doc.answers);
-    const CompositionSettings settings = CompositionSettings::From(IniFile::load(settingsFilePath()));
+    const CompositionSettings settings =
+        CompositionSettings::From(IniFile::load(settingsFilePath()));
     const ComposedDocument composed = ComposeDocument(*t, doc.answers, settings);
     try {
         if (!rtfPath.empty()) writeFile(rtfPath, composed.rtf);

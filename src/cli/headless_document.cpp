@@ -96,12 +96,15 @@ bool ReadAnswersFile(const std::string& path, TypedAnswers& typed, std::ostream&
 ScriptedEnd RunScriptedInterview(HeadlessDocument& doc, ScriptedInterviewView& view) {
     InterviewFlow flow(doc.tmpl, doc.answers, *doc.machine, view);
     flow.StartInterview(InterviewFlow::NewInterview);
-    for (int guard = 0; guard < 10000 && !flow.failed() && !view.closingPanelShown() && !view.previewRequested();
+    for (int guard = 0;
+         guard < 10000 && !flow.failed() && !view.closingPanelShown() && !view.previewRequested();
          ++guard) {
         const std::size_t before = view.shownPages().size();
         flow.NextPage();
         // A page that will not take its answers (a date that cannot be read) stops the run.
-        if (view.shownPages().size() == before && !view.closingPanelShown() && !view.reviewPromptShown()) break;
+        if (view.shownPages().size() == before && !view.closingPanelShown() &&
+            !view.reviewPromptShown())
+            break;
     }
     if (flow.failed()) return ScriptedEnd::Failed;
     if (view.closingPanelShown()) return ScriptedEnd::ClosingPanel;

@@ -48,7 +48,8 @@ int traceInterview(Template& t, const TypedAnswers& typed, bool trace, std::ostr
     if (trace)
         for (const ShownPage& p : view.shownPages()) {
             out << p.code << " " << p.instance << " " << cp1252ToUtf8(p.templateName) << ":";
-            for (const std::string& f : p.fields) out << " " << cp1252ToUtf8(f);
+            for (const std::string& f : p.fields)
+                out << " " << cp1252ToUtf8(f);
             out << "\n";
         }
     if (end == ScriptedEnd::Failed) return 1;

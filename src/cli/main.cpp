@@ -17,7 +17,8 @@ int usage() {
                  "       lawcrate-cli compile SRC.lct -o OUT.CSI [--dictionary ENTRIES.txt]\n"
                  "       lawcrate-cli interview TEMPLATE.CSI [--dictionary AppData.dat]\n"
                  "       lawcrate-cli interview TEMPLATE.CSI --answers A.json [--trace]\n"
-                 "       lawcrate-cli assemble TEMPLATE.CSI --answers A.json [--rtf F.rtf] [--text F.txt]\n"
+                 "       lawcrate-cli assemble TEMPLATE.CSI --answers A.json [--rtf F.rtf] [--text "
+                 "F.txt]\n"
                  "       lawcrate-cli dictionary FILE.dat WORD|NUMBER\n";
     return 2;
 }
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     try {
         if (command == "dump") return lawcrate::runDump(args, std::cout, std::cerr);
         if (command == "assemble") return lawcrate::runAssemble(args, std::cout, std::cerr);
-        if (command == "interview") return lawcrate::runInterview(args, std::cin, std::cout, std::cerr);
+        if (command == "interview")
+            return lawcrate::runInterview(args, std::cin, std::cout, std::cerr);
         if (command == "compile") return lawcrate::runCompile(args, std::cout, std::cerr);
         if (command == "dictionary") return lawcrate::runDictionary(args, std::cout, std::cerr);
     } catch (const std::exception& e) {

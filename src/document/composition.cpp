@@ -20,12 +20,14 @@ constexpr const char* kRtfHeader =
     "{\\s16\\tqc\\tx4320\\tqr\\tx8640 \\f4\\fs20 \\sbasedon0\\snext16 footer;}}\n";
 
 std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
 bool offAt(const CcsiField& f, std::size_t k, DocumentAnswers& answers) {
-    const std::optional<AnswerValue> a = answers.GetAnswer(f.token(), static_cast<std::uint16_t>(k));
+    const std::optional<AnswerValue> a =
+        answers.GetAnswer(f.token(), static_cast<std::uint16_t>(k));
     if (!a) return true;
     switch (static_cast<ValueType>(a->type())) {
     case ValueType::Empty:
@@ -51,18 +53,21 @@ const CcsiField* sectionGroupOf(const CcsiFragment& f) {
 bool sameFormat(const CcsiCharStyle* a, const CcsiCharStyle* b) {
     if (!a || !b) return false;
     return lower(a->font.faceName) == lower(b->font.faceName) &&
-           a->font.height / 5 == b->font.height / 5 && (a->font.weight > 400) == (b->font.weight > 400) &&
-           a->font.italic == b->font.italic && a->font.underline == b->font.underline &&
-           a->font.strikeOut == b->font.strikeOut;
+           a->font.height / 5 == b->font.height / 5 &&
+           (a->font.weight > 400) == (b->font.weight > 400) && a->font.italic == b->font.italic &&
+           a->font.underline == b->font.underline && a->font.strikeOut == b->font.strikeOut;
 }
 
 std::string characterFormat(const CcsiCharStyle* s) {
     std::string out = "\\plain";
     if (!s) return out + " ";
     const std::string face = lower(s->font.faceName);
-    if (face == "courier new") out += "\\f1";
-    else if (face == "times new roman") out += "\\f2";
-    else if (face == "arial") out += "\\f3";
+    if (face == "courier new")
+        out += "\\f1";
+    else if (face == "times new roman")
+        out += "\\f2";
+    else if (face == "arial")
+        out += "\\f3";
     out += "\\fs" + std::to_string(s->font.height / 5);
     if (s->font.weight > 400) out += "\\b";
     if (s->font.italic) out += "\\i";
@@ -119,7 +124,8 @@ class Composer {
     ComposedDocument compose() {
         out_.rtf = kRtfHeader;
         char colours[128];
-        std::snprintf(colours, sizeof colours, "{\\colortbl;\\red0\\green0\\blue0;\\red%u\\green%u\\blue%u;}",
+        std::snprintf(colours, sizeof colours,
+                      "{\\colortbl;\\red0\\green0\\blue0;\\red%u\\green%u\\blue%u;}",
                       settings_.highlightColour & 0xFF, (settings_.highlightColour >> 8) & 0xFF,
                       (settings_.highlightColour >> 16) & 0xFF);
         out_.rtf += colours;
@@ -129,7 +135,8 @@ class Composer {
             const std::size_t instances = section->InstanceCount();
             for (std::size_t k = 0; k < instances; ++k)
                 for (CTleaf* p = section->FirstChild(); p; p = p->next())
-                    if (auto* paragraph = dynamic_cast<CcsiParagraph*>(p)) writeParagraph(*paragraph, k);
+                    if (auto* paragraph = dynamic_cast<CcsiParagraph*>(p))
+                        writeParagraph(*paragraph, k);
         }
         out_.rtf += "\\par\\pard }\n";
         return std::move(out_);
@@ -156,7 +163,8 @@ class Composer {
             Piece p;
             if (n == 0) return p;
             p.rtf = "{";
-            for (int i = 0; i < n; ++i) p.rtf += "\\tab";
+            for (int i = 0; i < n; ++i)
+                p.rtf += "\\tab";
             p.rtf += "}";
             p.plain = std::string(n, '\t');
             return p;
@@ -164,9 +172,11 @@ class Composer {
         case CcsiFragment::FieldValue: {
             const CcsiEntryField* field = static_cast<const CcsiEntryFragment&>(f).shownField;
             if (!field) return {};
-            const std::optional<AnswerValue> a = answers_.GetAnswer(field->token(), static_cast<std::uint16_t>(k));
+            const std::optional<AnswerValue> a =
+                answers_.GetAnswer(field->token(), static_cast<std::uint16_t>(k));
             const std::string text = FieldDisplayText(*field, a, collapses(f), settings_);
-            return textPiece(JustifyToWidth(text, field->width, field->flags & CcsiField::JustifyMask));
+            return textPiece(
+                JustifyToWidth(text, field->width, field->flags & CcsiField::JustifyMask));
         }
         default:
             return {};
@@ -180,7 +190,8 @@ class Composer {
             if (f->kind() != CcsiFragment::FieldValue) continue;
             const CcsiEntryField* field = static_cast<const CcsiEntryFragment*>(f)->shownField;
             if (!field) continue;
-            const std::optional<AnswerValue> a = answers_.GetAnswer(field->token(), static_cast<std::uint16_t>(k));
+            const std::optional<AnswerValue> a =
+                answers_.GetAnswer(field->token(), static_cast<std::uint16_t>(k));
             if (!a) continue;
             const bool kindCounts = a->type() == static_cast<std::uint16_t>(ValueType::Text) ||
                                     a->type() == static_cast<std::uint16_t>(ValueType::Word);
@@ -199,7 +210,8 @@ class Composer {
         // Which fragments are written: included, and not in a hidden run.
         std::vector<bool> written(fragments.size());
         bool any = false;
-        for (std::size_t i = 0; i < fragments.size(); ++i) written[i] = !FragmentLeftOut(*fragments[i], k, answers_);
+        for (std::size_t i = 0; i < fragments.size(); ++i)
+            written[i] = !FragmentLeftOut(*fragments[i], k, answers_);
         bool onlyRuns = !fragments.empty();
         for (std::size_t i = 0; i < fragments.size();) {
             if (!collapses(*fragments[i])) {
@@ -208,20 +220,24 @@ class Composer {
                 continue;
             }
             std::size_t j = i;
-            while (j < fragments.size() && collapses(*fragments[j])) ++j;
+            while (j < fragments.size() && collapses(*fragments[j]))
+                ++j;
             const std::vector<CcsiFragment*> run(fragments.begin() + i, fragments.begin() + j);
             if (!runShown(run, k))
-                for (std::size_t x = i; x < j; ++x) written[x] = false;
+                for (std::size_t x = i; x < j; ++x)
+                    written[x] = false;
             i = j;
         }
-        for (bool w : written) any = any || w;
+        for (bool w : written)
+            any = any || w;
         for (CcsiFragment* f : fragments) {
             ensureTables(*f, k);
             f->starts[k] = static_cast<std::int32_t>(out_.text.size());
             f->lengths[k] = 0;
         }
         if (!any) return;
-        (void)onlyRuns; // a paragraph of runs alone is written only when its first run shows, which the above gives
+        (void)onlyRuns; // a paragraph of runs alone is written only when its first run shows, which
+                        // the above gives
         out_.rtf += paragraphHeader(p.GetStyle());
         const CcsiCharStyle* previous = nullptr;
         bool havePrevious = false;
@@ -229,11 +245,14 @@ class Composer {
             if (!written[i]) continue;
             CcsiFragment& f = *fragments[i];
             Piece piece = fragmentText(f, k);
-            if (!havePrevious || !sameFormat(previous, f.GetStyle())) out_.rtf += "{" + characterFormat(f.GetStyle());
+            if (!havePrevious || !sameFormat(previous, f.GetStyle()))
+                out_.rtf += "{" + characterFormat(f.GetStyle());
             out_.rtf += piece.rtf;
             std::size_t next = i + 1;
-            while (next < fragments.size() && !written[next]) ++next;
-            if (next == fragments.size() || !sameFormat(f.GetStyle(), fragments[next]->GetStyle())) out_.rtf += "}";
+            while (next < fragments.size() && !written[next])
+                ++next;
+            if (next == fragments.size() || !sameFormat(f.GetStyle(), fragments[next]->GetStyle()))
+                out_.rtf += "}";
             if (i + 1 == fragments.size()) {
                 out_.rtf += "\n\\par";
                 piece.plain += "\r\n";
@@ -252,14 +271,20 @@ class Composer {
     static std::string paragraphHeader(const CcsiParaStyle* s) {
         std::string out = "\\pard";
         if (!s) return out;
-        if (s->alignment == 0) out += "\\ql";
-        else if (s->alignment == 1) out += "\\qc";
-        else if (s->alignment == 2) out += "\\qr";
+        if (s->alignment == 0)
+            out += "\\ql";
+        else if (s->alignment == 1)
+            out += "\\qc";
+        else if (s->alignment == 2)
+            out += "\\qr";
         if (s->indentMode == 0)
-            out += "\\li" + std::to_string(s->leftIndent.twips()) + "\\ri" + std::to_string(s->rightIndent.twips());
+            out += "\\li" + std::to_string(s->leftIndent.twips()) + "\\ri" +
+                   std::to_string(s->rightIndent.twips());
         else if (s->indentMode == 2)
-            out += "\\fi-" + std::to_string(s->indentAmount.twips()) + "\\li" + std::to_string(s->leftIndent.twips());
-        for (const auto& tab : s->tabList.tabs) out += "\\tx" + std::to_string(tab->position.twips());
+            out += "\\fi-" + std::to_string(s->indentAmount.twips()) + "\\li" +
+                   std::to_string(s->leftIndent.twips());
+        for (const auto& tab : s->tabList.tabs)
+            out += "\\tx" + std::to_string(tab->position.twips());
         return out;
     }
 
@@ -290,7 +315,8 @@ void SizeRepeatInstances(Template& t, DocumentAnswers& answers) {
         const CcsiField* group = nullptr;
         for (CTleaf* n = section->FirstChild(); n && !group; n = NextInTree(section, n))
             if (auto* f = dynamic_cast<CcsiFragment*>(n)) group = sectionGroupOf(*f);
-        const std::size_t count = group ? std::max<std::size_t>(1, answers.CountAnswers(group->token())) : 1;
+        const std::size_t count =
+            group ? std::max<std::size_t>(1, answers.CountAnswers(group->token())) : 1;
         for (CTleaf* n = section->FirstChild(); n; n = NextInTree(section, n))
             if (auto* f = dynamic_cast<CcsiFragment*>(n)) {
                 f->starts.assign(count, 0);
@@ -299,7 +325,8 @@ void SizeRepeatInstances(Template& t, DocumentAnswers& answers) {
     }
 }
 
-ComposedDocument ComposeDocument(Template& t, DocumentAnswers& answers, const CompositionSettings& settings) {
+ComposedDocument ComposeDocument(Template& t, DocumentAnswers& answers,
+                                 const CompositionSettings& settings) {
     return Composer(t, answers, settings).compose();
 }
 

@@ -52,7 +52,8 @@ std::string FieldDisplayText(const CcsiField& field, const std::optional<AnswerV
     }
     switch (kind) {
     case 1: {
-        const std::int32_t day = answer->type() == static_cast<std::uint16_t>(ValueType::Long) ? answer->asDate() : 0;
+        const std::int32_t day =
+            answer->type() == static_cast<std::uint16_t>(ValueType::Long) ? answer->asDate() : 0;
         if (day <= 0) return BlankLine(width);
         std::string text = FormatLongDate(CDate(day), dateSettings());
         if (text.size() > 80) text.resize(80);
@@ -61,8 +62,10 @@ std::string FieldDisplayText(const CcsiField& field, const std::optional<AnswerV
     case 2:
     case 3: {
         double v = 0;
-        if (answer->type() == static_cast<std::uint16_t>(ValueType::Double)) v = answer->asNumber();
-        else if (answer->type() == static_cast<std::uint16_t>(ValueType::Word)) v = answer->asWord();
+        if (answer->type() == static_cast<std::uint16_t>(ValueType::Double))
+            v = answer->asNumber();
+        else if (answer->type() == static_cast<std::uint16_t>(ValueType::Word))
+            v = answer->asWord();
         if (settings.zeroAsUnderline && std::fabs(v) <= 1e-8) return BlankLine(width);
         return FormatAmount(v, decimals);
     }

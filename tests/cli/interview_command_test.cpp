@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "authoring/template_compiler.h"
+#include "cli/assemble_command.h"
 #include "cli/interview_command.h"
 #include "dictionary/dictionary_source.h"
 
@@ -106,6 +107,27 @@ TEST(InterviewCommand, AnswersFromJsonWithATraceOfThePages) {
     const nlohmann::json a = answersOf(r.out);
     EXPECT_EQ(a["CNAM"], nlohmann::json::array({"Carl", "Dora"}));
     EXPECT_EQ(a["AMNT"], 5000.0);
+}
+
+TEST(AssembleCommand, WritesTheDocumentAsRtfAndText) {
+    const fs::path dir = fs::path(::testing::TempDir());
+    std::ofstream(dir / "note.json")
+        << R"({"LNAM": "Ann Lender", "BNAM": "Bob Borrower", "AMNT": 1250.5,
+        "HCOS": true, "CNAM": ["Carl Cosigner", "Dora Cosigner"], "GSTA": "Ohio"})";
+    std::ostringstream out, err;
+    const int code =
+        runAssemble({templatePath("PMNOTE"), "--answers", (dir / "note.json").string(), "--rtf",
+                     (dir / "note.rtf").string(), "--text", (dir / "note.txt").string()},
+                    out, err);
+    ASSERT_EQ(code, 0) << err.str();
+    const std::string text = readFile(dir / "note.txt");
+    EXPECT_EQ(text.rfind("PROMISSORY NOTE\n", 0), 0u) << text;
+    for (const char* expected :
+         {"Ann Lender", "Bob Borrower",
+          "ONE THOUSAND TWO HUNDRED FIFTY AND  50/100 Dollars ($1,250.50)",
+          "Carl Cosigner, Co-Signer", "Dora Cosigner, Co-Signer", "the law of Ohio"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(readFile(dir / "note.rtf").rfind("{\\rtf1\\ansi", 0), 0u);
 }
 
 TEST(InterviewCommand, WrongCommandLinesAndFilesAreRefused) {
