@@ -3,6 +3,7 @@
 #include "cli/headless_document.h"
 #include "cli/terminal_notifier.h"
 #include "document/composition.h"
+#include "document/document_file.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
@@ -13,8 +14,8 @@ namespace lawcrate {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: lawcrate-cli assemble TEMPLATE.CSI --answers A.json [--rtf F.rtf] [--text F.txt]\n";
+constexpr const char* kUsage = "usage: lawcrate-cli assemble TEMPLATE.CSI --answers A.json [-o "
+                               "DOC.lcr] [--rtf F.rtf] [--text F.txt]\n";
 
 // The document's text for a text file: UTF-8, one line a paragraph, line
 // breaks inside answers as line ends too.
@@ -36,18 +37,20 @@ void writeFile(const std::string& path, const std::string& bytes) {
 } // namespace
 
 int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string path, answersPath, rtfPath, textPath;
+    std::string path, answersPath, rtfPath, textPath, documentPath;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--answers" && hasValue)
+        if (args[i] == "--answers" && hasValue) {
             answersPath = args[++i];
-        else if (args[i] == "--rtf" && hasValue)
+        } else if (args[i] == "--rtf" && hasValue) {
             rtfPath = args[++i];
-        else if (args[i] == "--text" && hasValue)
+        } else if (args[i] == "--text" && hasValue) {
             textPath = args[++i];
-        else if (path.empty() && !args[i].empty() && args[i][0] != '-')
+        } else if (args[i] == "-o" && hasValue) {
+            documentPath = args[++i];
+        } else if (path.empty() && !args[i].empty() && args[i][0] != '-') {
             path = args[i];
-        else {
+        } else {
             err << kUsage;
             return 2;
         }
@@ -67,25 +70,39 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
     if (!t) return 1;
     TypedAnswers typed;
     if (!ReadAnswersFile(answersPath, typed, err)) return 1;
-    HeadlessDocument doc(*t);
-    ScriptedInterviewView view(*t, doc.answers, notifier);
-    view.setAnswers(typed);
-    if (RunScriptedInterview(doc, view) == ScriptedEnd::Failed) {
-        err << "The interview stopped before its end.\n";
-        return 1;
-    }
-    SizeRepeatInstances(*t, doc.answers);
-    const CompositionSettings settings =
-        CompositionSettings::From(IniFile::load(settingsFilePath()));
-    const ComposedDocument composed = ComposeDocument(*t, doc.answers, settings);
     try {
+        const std::uint64_t openedAt = FileTimeOf(std::chrono::system_clock::now());
+        HeadlessDocument doc(*t, documentPath);
+        ScriptedInterviewView view(*t, doc.answers, notifier);
+        view.setAnswers(typed);
+        PersistentInterview interview;
+        if (RunScriptedInterview(doc, view, &interview) == ScriptedEnd::Failed) {
+            err << "The interview stopped before its end.\n";
+            return 1;
+        }
+        SizeRepeatInstances(*t, doc.answers);
+        const CompositionSettings settings =
+            CompositionSettings::From(IniFile::load(settingsFilePath()));
+        const ComposedDocument composed = ComposeDocument(*t, doc.answers, settings);
+        if (!documentPath.empty()) {
+            // One save, committed once at its end.
+            DocumentContents contents = NewDocumentContents(*t, path, "", openedAt);
+            contents.rtf = composed.rtf;
+            contents.interview = std::move(interview);
+            UpdateForSave(contents, FileTimeOf(std::chrono::system_clock::now()), openedAt);
+            WriteDocumentStreams(contents, *t, doc.storage->root());
+            if (doc.store.Flush() != kStoreOk)
+                throw std::runtime_error("the answers cannot be written");
+            doc.storage->commit();
+        }
         if (!rtfPath.empty()) writeFile(rtfPath, composed.rtf);
         if (!textPath.empty()) writeFile(textPath, plainText(composed.text));
+        if (rtfPath.empty() && textPath.empty() && documentPath.empty())
+            out << plainText(composed.text);
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 1;
     }
-    if (rtfPath.empty() && textPath.empty()) out << plainText(composed.text);
     return 0;
 }
 

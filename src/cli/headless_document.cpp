@@ -12,7 +12,8 @@
 
 namespace lawcrate {
 
-HeadlessDocument::HeadlessDocument(Template& t) : tmpl(t) {
+HeadlessDocument::HeadlessDocument(Template& t, const std::string& path) : tmpl(t) {
+    if (!path.empty()) storage = CompoundFile::create(path);
     store.OpenStore(storage->root());
     StoreNewDocumentAnswers(t, answers, systemClock());
     machine = std::make_unique<CLogicMachine>(t, answers);
@@ -93,7 +94,8 @@ bool ReadAnswersFile(const std::string& path, TypedAnswers& typed, std::ostream&
     return true;
 }
 
-ScriptedEnd RunScriptedInterview(HeadlessDocument& doc, ScriptedInterviewView& view) {
+ScriptedEnd RunScriptedInterview(HeadlessDocument& doc, ScriptedInterviewView& view,
+                                 PersistentInterview* saved) {
     InterviewFlow flow(doc.tmpl, doc.answers, *doc.machine, view);
     flow.StartInterview(InterviewFlow::NewInterview);
     for (int guard = 0;
@@ -107,6 +109,7 @@ ScriptedEnd RunScriptedInterview(HeadlessDocument& doc, ScriptedInterviewView& v
             break;
     }
     if (flow.failed()) return ScriptedEnd::Failed;
+    if (saved) *saved = flow.SaveState();
     if (view.closingPanelShown()) return ScriptedEnd::ClosingPanel;
     return view.previewRequested() ? ScriptedEnd::ReviewPrompt : ScriptedEnd::Failed;
 }

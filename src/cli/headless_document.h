@@ -10,6 +10,7 @@
 
 #include "engine/answer_store.h"
 #include "engine/document_answers.h"
+#include "engine/interview_persistence.h"
 #include "engine/logic_machine.h"
 #include "engine/scripted_interview_view.h"
 #include "platform/compound_file.h"
@@ -19,7 +20,8 @@ namespace lawcrate {
 class Template;
 
 struct HeadlessDocument {
-    explicit HeadlessDocument(Template& t);
+    // In memory, or (with a path) a new document file that commit() writes.
+    explicit HeadlessDocument(Template& t, const std::string& path = {});
     Template& tmpl;
     std::unique_ptr<CompoundFile> storage = CompoundFile::createInMemory();
     AnswerStore store;
@@ -39,6 +41,8 @@ enum class ScriptedEnd { ClosingPanel, ReviewPrompt, Failed };
 
 // Runs the interview from its first page, answering every page from view's
 // script, until the closing panel (or the review prompt, answered "No").
-ScriptedEnd RunScriptedInterview(HeadlessDocument& doc, ScriptedInterviewView& view);
+// The interview's state at the end goes to saved when given.
+ScriptedEnd RunScriptedInterview(HeadlessDocument& doc, ScriptedInterviewView& view,
+                                 PersistentInterview* saved = nullptr);
 
 } // namespace lawcrate

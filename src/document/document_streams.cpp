@@ -19,7 +19,8 @@ void writeStream(CompoundStorage& root, const char* name, const Archive& ar) {
 }
 
 // Reads a whole stream with read; none when it is missing.
-template <class Read> auto readStream(const CompoundStorage& root, const char* name, Read read)
+template <class Read>
+auto readStream(const CompoundStorage& root, const char* name, Read read)
     -> std::optional<decltype(read(std::declval<Archive&>()))> {
     const CompoundStream* stream = root.openStream(name);
     if (!stream) return std::nullopt;
@@ -32,8 +33,9 @@ template <class Read> auto readStream(const CompoundStorage& root, const char* n
 }
 
 bool bareFileName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name.find("..") == std::string::npos && name.find(':') == std::string::npos;
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find("..") == std::string::npos &&
+           name.find(':') == std::string::npos;
 }
 
 std::vector<CcsiFragment*> fragmentsOf(const CTnode& section) {
@@ -88,7 +90,8 @@ std::optional<DocumentHeader> ReadHeader(const CompoundStorage& root) {
 void WriteSafeKeeping(const std::vector<std::string>& strings, CompoundStorage& root) {
     Archive ar(noClasses());
     ar.writeCount(static_cast<std::uint32_t>(strings.size()));
-    for (const std::string& s : strings) ar.writeString(s);
+    for (const std::string& s : strings)
+        ar.writeString(s);
     writeStream(root, kSafeKeepingStream, ar);
 }
 
@@ -97,39 +100,45 @@ std::optional<std::vector<std::string>> ReadSafeKeeping(const CompoundStorage& r
         const std::uint32_t n = ar.readCount(1);
         std::vector<std::string> strings;
         strings.reserve(n);
-        for (std::uint32_t i = 0; i < n; ++i) strings.push_back(ar.readString());
+        for (std::uint32_t i = 0; i < n; ++i)
+            strings.push_back(ar.readString());
         return strings;
     });
 }
 
 void WritePreviewState(const Margins& m, const Template& t, CompoundStorage& root) {
     Archive ar(noClasses());
-    for (std::int16_t v : {m.left, m.top, m.right, m.bottom}) ar.writeWord(static_cast<std::uint16_t>(v));
+    for (std::int16_t v : {m.left, m.top, m.right, m.bottom})
+        ar.writeWord(static_cast<std::uint16_t>(v));
     for (CTleaf* s = t.info().body.FirstChild(); s; s = s->next())
         for (CcsiFragment* f : fragmentsOf(*static_cast<CTnode*>(s))) {
             for (const auto* table : {&f->starts, &f->lengths}) {
                 ar.writeCount(static_cast<std::uint32_t>(table->size()));
-                for (std::int32_t v : *table) ar.writeLong(v);
+                for (std::int32_t v : *table)
+                    ar.writeLong(v);
             }
         }
     writeStream(root, kPreviewStateStream, ar);
 }
 
-std::optional<Margins> ReadPreviewState(Template& t, std::size_t textLength, const CompoundStorage& root) {
+std::optional<Margins> ReadPreviewState(Template& t, std::size_t textLength,
+                                        const CompoundStorage& root) {
     struct Tables {
         std::vector<std::int32_t> starts, lengths;
     };
     auto read = readStream(root, kPreviewStateStream, [&](Archive& ar) {
         std::pair<Margins, std::vector<Tables>> out;
         Margins& m = out.first;
-        for (std::int16_t* v : {&m.left, &m.top, &m.right, &m.bottom}) *v = static_cast<std::int16_t>(ar.readWord());
+        for (std::int16_t* v : {&m.left, &m.top, &m.right, &m.bottom})
+            *v = static_cast<std::int16_t>(ar.readWord());
         for (CTleaf* s = t.info().body.FirstChild(); s; s = s->next())
             for (std::size_t i = 0, n = fragmentsOf(*static_cast<CTnode*>(s)).size(); i < n; ++i) {
                 Tables tables;
                 for (auto* table : {&tables.starts, &tables.lengths}) {
                     const std::uint32_t count = ar.readCount(4);
                     table->reserve(count);
-                    for (std::uint32_t k = 0; k < count; ++k) table->push_back(ar.readLong());
+                    for (std::uint32_t k = 0; k < count; ++k)
+                        table->push_back(ar.readLong());
                 }
                 out.second.push_back(std::move(tables));
             }
@@ -153,13 +162,15 @@ std::optional<Margins> ReadPreviewState(Template& t, std::size_t textLength, con
                 const Tables& tables = read->second[index + i];
                 if (tables.starts.size() != instances || tables.lengths.size() != instances)
                     throw DamagedDocumentError(kPreviewStateStream);
-                if (tables.starts[k] != running || tables.lengths[k] < 0) throw DamagedDocumentError(kPreviewStateStream);
+                if (tables.starts[k] != running || tables.lengths[k] < 0)
+                    throw DamagedDocumentError(kPreviewStateStream);
                 running += tables.lengths[k];
             }
         if (instances == 0) throw DamagedDocumentError(kPreviewStateStream);
         index += fragments.size();
     }
-    if (running > static_cast<std::int64_t>(textLength)) throw DamagedDocumentError(kPreviewStateStream);
+    if (running > static_cast<std::int64_t>(textLength))
+        throw DamagedDocumentError(kPreviewStateStream);
     index = 0;
     for (CTleaf* s = t.info().body.FirstChild(); s; s = s->next())
         for (CcsiFragment* f : fragmentsOf(*static_cast<CTnode*>(s))) {

@@ -37,10 +37,10 @@ struct DocumentHeader {
     std::uint16_t layoutVersion = 2; // 1: no preview state
     std::uint16_t reservedA = 1;
     std::uint16_t reservedB = 2;
-    std::string templateName;  // the template's file base name, without folder
-    std::string documentType;  // the template's title
-    std::string password;      // a salted slow hash; empty: no password
-    std::uint16_t mode = 2;    // the application mode when saved
+    std::string templateName; // the template's file base name, without folder
+    std::string documentType; // the template's title
+    std::string password;     // a salted slow hash; empty: no password
+    std::uint16_t mode = 2;   // the application mode when saved
     std::uint64_t templateTime = 0;
     std::string profileName;
     std::uint16_t refresh = 0;
@@ -66,6 +66,7 @@ void WritePreviewState(const Margins& margins, const Template& t, CompoundStorag
 // one section have one entry per instance, and every fragment starts where
 // the text before it ends. DamagedDocumentError otherwise, with the tables
 // left as they were.
-std::optional<Margins> ReadPreviewState(Template& t, std::size_t textLength, const CompoundStorage& root);
+std::optional<Margins> ReadPreviewState(Template& t, std::size_t textLength,
+                                        const CompoundStorage& root);
 
 } // namespace lawcrate

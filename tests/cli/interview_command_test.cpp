@@ -12,6 +12,14 @@
 #include "cli/assemble_command.h"
 #include "cli/interview_command.h"
 #include "dictionary/dictionary_source.h"
+#include "document/composition.h"
+#include "document/document_streams.h"
+#include "document/summary_information.h"
+#include "engine/answer_store.h"
+#include "engine/document_answers.h"
+#include "engine/interview_persistence.h"
+#include "platform/compound_file.h"
+#include "template/template_file.h"
 
 namespace lawcrate {
 namespace {
@@ -128,6 +136,50 @@ TEST(AssembleCommand, WritesTheDocumentAsRtfAndText) {
           "Carl Cosigner, Co-Signer", "Dora Cosigner, Co-Signer", "the law of Ohio"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_EQ(readFile(dir / "note.rtf").rfind("{\\rtf1\\ansi", 0), 0u);
+}
+
+TEST(AssembleCommand, SavesADocumentThatReopensWithItsAnswersTablesAndInterview) {
+    const fs::path dir = fs::path(::testing::TempDir());
+    std::ofstream(dir / "note2.json")
+        << R"({"LNAM": "Ann Lender", "HCOS": true, "CNAM": ["Carl", "Dora"]})";
+    const fs::path docPath = dir / "note.lcr";
+    fs::remove(docPath);
+    std::ostringstream out, err;
+    ASSERT_EQ(runAssemble({templatePath("PMNOTE"), "--answers", (dir / "note2.json").string(), "-o",
+                           docPath.string()},
+                          out, err),
+              0)
+        << err.str();
+
+    auto file = CompoundFile::open(docPath.string(), CompoundFile::Mode::ReadWriteExclusive);
+    const auto header = ReadHeader(file->root());
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->templateName, "PMNOTE");
+    EXPECT_EQ(header->documentType, "Promissory Note");
+    const auto summary = ReadSummaryInformation(file->root());
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->revisionNumber, "1");
+    EXPECT_EQ(summary->templateName, "PMNOTE.CSI");
+    ASSERT_TRUE(file->root().openStream(kContentsStream));
+    EXPECT_EQ(std::string(file->root().openStream(kContentsStream)->data().begin(),
+                          file->root().openStream(kContentsStream)->data().begin() + 6),
+              "{\\rtf1");
+
+    // The template, answers, interview and tables as they were saved.
+    auto templateFile = CompoundFile::open(templatePath("PMNOTE"), CompoundFile::Mode::ReadShared);
+    auto t = LoadTemplate(templateFile->root());
+    EXPECT_EQ(header->templateTime, t->info().templateDate);
+    AnswerStore store;
+    ASSERT_EQ(store.OpenStore(file->root()), kStoreOk);
+    DocumentAnswers answers(store);
+    EXPECT_EQ(answers.GetAnswer(makeToken("CNAM"), 1)->asText(), "Dora");
+    LoadInterviewState(t->info().ruleBase, file->root());
+    const PersistentInterview interview = LoadPersistentInterview(file->root(), *t);
+    EXPECT_EQ(interview.flowState, 5u) << "saved at the review prompt: most answers are missing";
+    EXPECT_EQ(interview.pages.back().templateName, "FINL");
+    SizeRepeatInstances(*t, answers);
+    const std::string text = ComposeDocument(*t, answers, {}).text;
+    EXPECT_TRUE(ReadPreviewState(*t, text.size(), file->root()));
 }
 
 TEST(InterviewCommand, WrongCommandLinesAndFilesAreRefused) {

@@ -124,7 +124,8 @@ TEST_F(PreviewStateTest, RoundTripsTheTables) {
     WritePreviewState({1440, 1440, 1080, 720}, *t, file->root());
     const auto before = tables();
     for (CTleaf* n = t->info().body.FirstChild(); n; n = NextInTree(&t->info().body, n))
-        if (auto* f = dynamic_cast<CcsiFragment*>(n)) f->starts.assign(1, 0), f->lengths.assign(1, 0);
+        if (auto* f = dynamic_cast<CcsiFragment*>(n))
+            f->starts.assign(1, 0), f->lengths.assign(1, 0);
     const auto margins = ReadPreviewState(*t, text.size(), file->root());
     ASSERT_TRUE(margins);
     EXPECT_EQ(margins->right, 1080);
@@ -137,8 +138,8 @@ TEST_F(PreviewStateTest, RefusesTablesThatDoNotFitTheTemplateOrTheText) {
         std::function<void(std::vector<CcsiFragment*>&)> damage;
         std::size_t textLength;
     } cases[] = {
-        {"a start that does not follow the text before it",
-         [](auto& f) { f[1]->starts[0] += 1; }, 0},
+        {"a start that does not follow the text before it", [](auto& f) { f[1]->starts[0] += 1; },
+         0},
         {"a negative length", [](auto& f) { f.back()->lengths[0] = -5; }, 0},
         {"one fragment of a section with an instance fewer",
          [](auto& f) { f[3]->starts.pop_back(), f[3]->lengths.pop_back(); }, 0},

@@ -1,0 +1,52 @@
+#pragma once
+// A saved document: one compound file whose root storage holds the text as
+// RTF ("Contents"), the header, the summary information, the safekeeping
+// record, the interview's state, the preview state and (in streams of its
+// own) the answer store. Writing puts every stream in its order; the caller
+// flushes the answer store into the same storage and commits the file once,
+// so a save is whole or not at all.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/document_streams.h"
+#include "document/summary_information.h"
+#include "engine/interview_persistence.h"
+
+namespace lawcrate {
+
+class CompoundStorage;
+class Template;
+
+inline constexpr const char* kApplicationTitle = "Lawcrate";
+
+struct DocumentContents {
+    std::string rtf;
+    DocumentHeader header;
+    SummaryInformation summary;
+    std::vector<std::string> safeKeeping = std::vector<std::string>(kSafeKeepingStrings);
+    Margins margins;
+    std::optional<PersistentInterview> interview; // when the interview window exists
+};
+
+// The contents of a new document made from a template (its file name, the
+// profile in use and the time now as a FILETIME).
+DocumentContents NewDocumentContents(const Template& t, const std::string& templateFileName,
+                                     const std::string& profileName, std::uint64_t now);
+
+// The summary and safekeeping changes of a save: last saved, editing time
+// since the document was opened or last saved, revision, last saved by.
+void UpdateForSave(DocumentContents& doc, std::uint64_t now, std::uint64_t openedAt);
+
+// Writes "Contents", the header, the summary, the safekeeping record, the
+// interview state of the template's rule base, the persistent interview (when
+// there is one) and the preview state, in that order.
+void WriteDocumentStreams(const DocumentContents& doc, const Template& t, CompoundStorage& root);
+
+// FILETIME of a system clock time.
+std::uint64_t FileTimeOf(std::chrono::system_clock::time_point t);
+
+} // namespace lawcrate
