@@ -1,0 +1,293 @@
+#include "richtext/rich_text_document.h"
+
+#include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "platform/encoding.h"
+
+namespace lawcrate {
+
+namespace {
+
+QString fromCp1252(const std::string& text) {
+    QString s = QString::fromUtf8(cp1252ToUtf8(text));
+    s.replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
+    s.replace(QChar('\v'), QChar::LineSeparator);
+    return s;
+}
+
+std::string toCp1252(QString s) {
+    s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    s.replace(QChar::LineSeparator, QChar('\v'));
+    s.replace(QChar::ObjectReplacementCharacter, QChar(' '));
+    return utf8ToCp1252(s.toUtf8().toStdString());
+}
+
+QTextCharFormat toQt(const CharFormatSpec& f) {
+    QTextCharFormat q;
+    q.setFontFamilies({QString::fromUtf8(cp1252ToUtf8(f.face))});
+    q.setFontPointSize(f.tenthsOfPoint / 10.0);
+    q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+    q.setFontItalic(f.italic);
+    q.setFontUnderline(f.underline);
+    q.setFontStrikeOut(f.strikeOut);
+    if (f.colour)
+        q.setForeground(QColor(int(*f.colour & 0xFF), int((*f.colour >> 8) & 0xFF),
+                               int((*f.colour >> 16) & 0xFF)));
+    else
+        q.clearForeground();
+    return q;
+}
+
+CharFormatSpec fromQt(const QTextCharFormat& q) {
+    CharFormatSpec f;
+    const QStringList families = q.fontFamilies().toStringList();
+    if (!families.isEmpty()) f.face = utf8ToCp1252(families.front().toUtf8().toStdString());
+    if (q.fontPointSize() > 0) f.tenthsOfPoint = static_cast<int>(q.fontPointSize() * 10 + 0.5);
+    f.bold = q.fontWeight() > QFont::Normal;
+    f.italic = q.fontItalic();
+    f.underline = q.fontUnderline();
+    f.strikeOut = q.fontStrikeOut();
+    if (q.hasProperty(QTextFormat::ForegroundBrush)) {
+        const QColor c = q.foreground().color();
+        f.colour = std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) |
+                   (std::uint32_t(c.blue()) << 16);
+    }
+    return f;
+}
+
+constexpr double kTwipsPerPoint = 20.0;
+
+} // namespace
+
+std::string ScreenFontFamily(const std::string& face) {
+    static const std::map<std::string, std::string> liberation = {
+        {"times new roman", "Liberation Serif"},
+        {"arial", "Liberation Sans"},
+        {"courier new", "Liberation Mono"}};
+    std::string key;
+    for (char c : face)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto it = liberation.find(key);
+    return it == liberation.end() ? face : it->second;
+}
+
+RichTextDocument::RichTextDocument() : doc_(std::make_unique<QTextDocument>()) {
+    // The faces templates name are drawn with their metric-compatible stand-ins.
+    for (const char* face : {"Times New Roman", "Arial", "Courier New"})
+        QFont::insertSubstitution(QString::fromLatin1(face),
+                                  QString::fromStdString(ScreenFontFamily(face)));
+    doc_->setUndoRedoEnabled(false);
+}
+
+RichTextDocument::~RichTextDocument() = default;
+
+std::int64_t RichTextDocument::toControlPosition(int documentPosition) const {
+    const QTextBlock block = doc_->findBlock(documentPosition);
+    return static_cast<std::int64_t>(documentPosition) +
+           (block.isValid() ? block.blockNumber() : doc_->blockCount() - 1);
+}
+
+int RichTextDocument::toDocumentPosition(std::int64_t control) const {
+    if (control <= 0) return 0;
+    // The block whose control start (its position plus one per earlier
+    // paragraph mark) is the last one not after control.
+    int lo = 0, hi = doc_->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        const QTextBlock b = doc_->findBlockByNumber(mid);
+        if (static_cast<std::int64_t>(b.position()) + mid <= control)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock b = doc_->findBlockByNumber(lo);
+    const std::int64_t offset = control - (static_cast<std::int64_t>(b.position()) + lo);
+    const int textLength = b.length() - 1;
+    // Inside a paragraph mark (between its two characters), or past the end:
+    // the mark's first character.
+    return b.position() + static_cast<int>(std::min<std::int64_t>(offset, textLength));
+}
+
+std::int64_t RichTextDocument::length() const {
+    // The last block has no paragraph mark of its own.
+    return static_cast<std::int64_t>(doc_->characterCount() - 1) + (doc_->blockCount() - 1);
+}
+
+std::string RichTextDocument::text(std::int64_t start, std::int64_t end) const {
+    start = std::clamp<std::int64_t>(start, 0, length());
+    end = std::clamp<std::int64_t>(end, start, length());
+    QTextCursor c(doc_.get());
+    const int from = toDocumentPosition(start);
+    const int to = toDocumentPosition(end);
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    std::string out = toCp1252(c.selectedText());
+    // A range that starts or ends inside a paragraph mark holds half of it.
+    if (start < end && toControlPosition(from) != start && !out.empty()) out.erase(0, 1);
+    if (start < end && toControlPosition(to) != end && !out.empty()) out.push_back('\r');
+    return out;
+}
+
+void RichTextDocument::replace(std::int64_t start, std::int64_t end, const std::string& text,
+                               const CharFormatSpec& format) {
+    start = std::clamp<std::int64_t>(start, 0, length());
+    end = std::clamp<std::int64_t>(end, start, length());
+    QTextCursor c(doc_.get());
+    c.setPosition(toDocumentPosition(start));
+    c.setPosition(toDocumentPosition(end), QTextCursor::KeepAnchor);
+    c.insertText(fromCp1252(text), toQt(format));
+}
+
+void RichTextDocument::setCharFormat(std::int64_t start, std::int64_t end,
+                                     const CharFormatSpec& format) {
+    QTextCursor c(doc_.get());
+    c.setPosition(toDocumentPosition(start));
+    c.setPosition(toDocumentPosition(end), QTextCursor::KeepAnchor);
+    c.setCharFormat(toQt(format));
+}
+
+void RichTextDocument::setParagraphFormat(std::int64_t start, std::int64_t end,
+                                          const ParagraphFormatSpec& f) {
+    QTextBlockFormat q;
+    q.setAlignment(f.alignment == 1   ? Qt::AlignHCenter
+                   : f.alignment == 2 ? Qt::AlignRight
+                                      : Qt::AlignLeft);
+    q.setLeftMargin(f.leftTwips / kTwipsPerPoint);
+    q.setRightMargin(f.rightTwips / kTwipsPerPoint);
+    q.setTextIndent(f.firstLineTwips / kTwipsPerPoint);
+    QList<QTextOption::Tab> tabs;
+    for (int t : f.tabTwips)
+        tabs.append(QTextOption::Tab(t / kTwipsPerPoint, QTextOption::LeftTab));
+    q.setTabPositions(tabs);
+    QTextCursor c(doc_.get());
+    c.setPosition(toDocumentPosition(start));
+    c.setPosition(toDocumentPosition(end), QTextCursor::KeepAnchor);
+    c.setBlockFormat(q);
+}
+
+CharFormatSpec RichTextDocument::charFormatAt(std::int64_t position) const {
+    QTextCursor c(doc_.get());
+    // The format of the character at position is the cursor's after it.
+    c.setPosition(std::min(toDocumentPosition(position) + 1, doc_->characterCount() - 1));
+    return fromQt(c.charFormat());
+}
+
+ParagraphFormatSpec RichTextDocument::paragraphFormatAt(std::int64_t position) const {
+    const QTextBlockFormat q = doc_->findBlock(toDocumentPosition(position)).blockFormat();
+    ParagraphFormatSpec f;
+    f.alignment = (q.alignment() & Qt::AlignHCenter) ? 1 : (q.alignment() & Qt::AlignRight) ? 2 : 0;
+    f.leftTwips = static_cast<int>(q.leftMargin() * kTwipsPerPoint + 0.5);
+    f.rightTwips = static_cast<int>(q.rightMargin() * kTwipsPerPoint + 0.5);
+    f.firstLineTwips =
+        static_cast<int>(q.textIndent() * kTwipsPerPoint + (q.textIndent() < 0 ? -0.5 : 0.5));
+    for (const QTextOption::Tab& t : q.tabPositions())
+        f.tabTwips.push_back(static_cast<int>(t.position * kTwipsPerPoint + 0.5));
+    return f;
+}
+
+void RichTextDocument::clear() {
+    doc_->clear();
+}
+
+bool RichTextDocument::modified() const {
+    return doc_->isModified();
+}
+
+void RichTextDocument::setModified(bool modified) {
+    doc_->setModified(modified);
+}
+
+namespace {
+
+void escapeInto(std::string& out, const QString& text) {
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == QChar::LineSeparator) {
+            out += "\\line ";
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (u == QChar::ObjectReplacementCharacter) {
+            continue;
+        } else if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += static_cast<char>(u);
+        } else if (u >= 0x20 && u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u >= 0x80) {
+            const std::string cp = utf8ToCp1252(QString(ch).toUtf8().toStdString());
+            char buf[24];
+            if (cp.size() == 1 && cp != "?")
+                std::snprintf(buf, sizeof buf, "\\'%02x", static_cast<unsigned char>(cp[0]));
+            else
+                std::snprintf(buf, sizeof buf, "\\u%d?",
+                              static_cast<int>(static_cast<std::int16_t>(u)));
+            out += buf;
+        }
+    }
+}
+
+} // namespace
+
+std::string RichTextDocument::toRtf() const {
+    std::vector<std::string> fonts;
+    std::vector<std::uint32_t> colours;
+    auto fontIndex = [&](const std::string& face) {
+        auto it = std::find(fonts.begin(), fonts.end(), face);
+        if (it != fonts.end()) return static_cast<int>(it - fonts.begin());
+        fonts.push_back(face);
+        return static_cast<int>(fonts.size() - 1);
+    };
+    auto colourIndex = [&](std::uint32_t c) {
+        auto it = std::find(colours.begin(), colours.end(), c);
+        if (it != colours.end()) return static_cast<int>(it - colours.begin()) + 1;
+        colours.push_back(c);
+        return static_cast<int>(colours.size());
+    };
+    std::string body;
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+        const ParagraphFormatSpec p = paragraphFormatAt(toControlPosition(b.position()));
+        body += "\\pard";
+        body += p.alignment == 1 ? "\\qc" : p.alignment == 2 ? "\\qr" : "\\ql";
+        body += "\\li" + std::to_string(p.leftTwips) + "\\ri" + std::to_string(p.rightTwips) +
+                "\\fi" + std::to_string(p.firstLineTwips);
+        for (int t : p.tabTwips)
+            body += "\\tx" + std::to_string(t);
+        body += " ";
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            const CharFormatSpec f = fromQt(fragment.charFormat());
+            body += "{\\plain\\f" + std::to_string(fontIndex(f.face)) + "\\fs" +
+                    std::to_string(f.tenthsOfPoint / 5);
+            if (f.bold) body += "\\b";
+            if (f.italic) body += "\\i";
+            if (f.underline) body += "\\ul";
+            if (f.strikeOut) body += "\\strike";
+            if (f.colour) body += "\\cf" + std::to_string(colourIndex(*f.colour));
+            body += " ";
+            escapeInto(body, fragment.text());
+            body += "}";
+        }
+        body += b.next().isValid() ? "\\par\n" : "\n";
+    }
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        rtf += "{\\f" + std::to_string(i) + "\\fnil ";
+        escapeInto(rtf, QString::fromUtf8(cp1252ToUtf8(fonts[i])));
+        rtf += ";}";
+    }
+    rtf += "}{\\colortbl;";
+    for (std::uint32_t c : colours)
+        rtf += "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) +
+               "\\blue" + std::to_string((c >> 16) & 0xFF) + ";";
+    rtf += "}\n" + body + "}\n";
+    return rtf;
+}
+
+} // namespace lawcrate

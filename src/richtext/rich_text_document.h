@@ -1,0 +1,82 @@
+#pragma once
+// The text control's document: a QTextDocument seen through the positions
+// the rest of the program counts in, where a paragraph mark is two
+// characters ("\r\n"), a tab one and a line break inside a paragraph one
+// ("\v"). Composition, the preview and editor windows, printing and export
+// all work on it. Texts in and out are Windows-1252, as everywhere else.
+// QtGui only: no window is needed.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QTextDocument;
+
+namespace lawcrate {
+
+struct CharFormatSpec {
+    std::string face = "Times New Roman"; // as the template names it
+    int tenthsOfPoint = 120;
+    bool bold = false, italic = false, underline = false, strikeOut = false;
+    std::optional<std::uint32_t> colour; // red in the lowest byte; none: the window text colour
+    bool operator==(const CharFormatSpec&) const = default;
+};
+
+struct ParagraphFormatSpec {
+    int alignment = 0; // 0 left, 1 centred, 2 right
+    int leftTwips = 0, rightTwips = 0;
+    int firstLineTwips = 0; // where the first line starts, from the left indent (negative: hanging)
+    std::vector<int> tabTwips;
+    bool operator==(const ParagraphFormatSpec&) const = default;
+};
+
+// The Liberation family that stands in for a face the templates name, or the
+// face itself.
+std::string ScreenFontFamily(const std::string& face);
+
+class RichTextDocument {
+  public:
+    RichTextDocument();
+    ~RichTextDocument();
+    RichTextDocument(const RichTextDocument&) = delete;
+    RichTextDocument& operator=(const RichTextDocument&) = delete;
+
+    // Length in the control's positions.
+    std::int64_t length() const;
+    // The text of [start, end).
+    std::string text(std::int64_t start, std::int64_t end) const;
+    std::string text() const { return text(0, length()); }
+
+    // Replaces [start, end) by text ("\r\n" ends a paragraph, "\t" a tab,
+    // "\v" a line break) in the character format given.
+    void replace(std::int64_t start, std::int64_t end, const std::string& text,
+                 const CharFormatSpec& format);
+    void setCharFormat(std::int64_t start, std::int64_t end, const CharFormatSpec& format);
+    // The paragraphs that [start, end) touches.
+    void setParagraphFormat(std::int64_t start, std::int64_t end,
+                            const ParagraphFormatSpec& format);
+    CharFormatSpec charFormatAt(std::int64_t position) const;
+    ParagraphFormatSpec paragraphFormatAt(std::int64_t position) const;
+    void clear();
+
+    bool modified() const;
+    void setModified(bool modified);
+
+    // RTF of the whole text: fonts, colours, paragraph and character formats,
+    // tabs, line breaks; text escaped.
+    std::string toRtf() const;
+
+    QTextDocument& document() { return *doc_; }
+    const QTextDocument& document() const { return *doc_; }
+
+    // Positions both ways (QTextDocument counts a paragraph mark as one).
+    int toDocumentPosition(std::int64_t controlPosition) const;
+    std::int64_t toControlPosition(int documentPosition) const;
+
+  private:
+    std::unique_ptr<QTextDocument> doc_;
+};
+
+} // namespace lawcrate

@@ -1,0 +1,98 @@
+// The text control's positions (a paragraph mark counts two), replacing and
+// formatting ranges, and the RTF it writes.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "richtext/rich_text_document.h"
+
+namespace lawcrate {
+namespace {
+
+CharFormatSpec plain() {
+    return CharFormatSpec{};
+}
+
+TEST(RichTextDocument, CountsParagraphMarksAsTwoCharacters) {
+    RichTextDocument d;
+    d.replace(0, 0, "Hello\r\nWorld\tand\vmore\r\nEnd", plain());
+    EXPECT_EQ(d.length(), 26);
+    EXPECT_EQ(d.text(), "Hello\r\nWorld\tand\vmore\r\nEnd");
+    EXPECT_EQ(d.text(7, 12), "World");
+    EXPECT_EQ(d.text(5, 7), "\r\n");
+    EXPECT_EQ(d.text(6, 8), "\nW") << "from inside a paragraph mark";
+    EXPECT_EQ(d.text(4, 6), "o\r") << "to inside a paragraph mark";
+    // Replacing across a paragraph mark joins the paragraphs.
+    d.replace(5, 7, " ", plain());
+    EXPECT_EQ(d.text(), "Hello World\tand\vmore\r\nEnd");
+    EXPECT_EQ(d.length(), 25);
+}
+
+TEST(RichTextDocument, PositionsMapBothWaysOnLongTexts) {
+    RichTextDocument d;
+    std::string text;
+    std::mt19937 random(7);
+    for (int i = 0; i < 300; ++i) {
+        text += std::string(random() % 40, 'x');
+        text += (random() % 3 == 0) ? "\t" : "\r\n";
+    }
+    d.replace(0, 0, text, plain());
+    ASSERT_EQ(d.length(), static_cast<std::int64_t>(text.size()));
+    ASSERT_EQ(d.text(), text);
+    for (std::int64_t p = 0; p <= d.length(); ++p) {
+        const bool insideMark = p > 0 && text[p - 1] == '\r';
+        if (insideMark) continue;
+        ASSERT_EQ(d.toControlPosition(d.toDocumentPosition(p)), p);
+    }
+    // Every piece of text reads back at its control position.
+    for (int i = 0; i < 200; ++i) {
+        const std::int64_t a = random() % text.size(), b = a + random() % 50;
+        ASSERT_EQ(d.text(a, b), text.substr(a, b - a)) << a << " " << b;
+    }
+}
+
+TEST(RichTextDocument, FormatsRangesAndParagraphs) {
+    RichTextDocument d;
+    d.replace(0, 0, "Title\r\nBody text", plain());
+    CharFormatSpec bold;
+    bold.face = "Arial";
+    bold.tenthsOfPoint = 140;
+    bold.bold = true;
+    bold.colour = 0x0000FF;
+    d.setCharFormat(0, 5, bold);
+    ParagraphFormatSpec centred;
+    centred.alignment = 1;
+    centred.leftTwips = 1440;
+    centred.firstLineTwips = -360;
+    centred.tabTwips = {720, 2880};
+    d.setParagraphFormat(0, 1, centred);
+    EXPECT_EQ(d.charFormatAt(0), bold);
+    EXPECT_EQ(d.charFormatAt(8).face, "Times New Roman");
+    EXPECT_EQ(d.paragraphFormatAt(2), centred);
+    EXPECT_EQ(d.paragraphFormatAt(8).alignment, 0);
+    const std::string rtf = d.toRtf();
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
+    EXPECT_NE(rtf.find("\\pard\\qc\\li1440\\ri0\\fi-360\\tx720\\tx2880 {\\plain\\f"),
+              std::string::npos)
+        << rtf;
+    EXPECT_NE(rtf.find("\\fs28\\b\\cf1 Title}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("{\\colortbl;\\red255\\green0\\blue0;}"), std::string::npos) << rtf;
+}
+
+TEST(RichTextDocument, EscapesTextInRtf) {
+    RichTextDocument d;
+    d.replace(0, 0, "a\\b{c}d \xE9\t\vz", plain());
+    const std::string rtf = d.toRtf();
+    EXPECT_NE(rtf.find("a\\\\b\\{c\\}d \\'e9\\tab \\line z"), std::string::npos) << rtf;
+}
+
+TEST(RichTextDocument, StandsLiberationFontsInForTheTemplatesFaces) {
+    EXPECT_EQ(ScreenFontFamily("Times New Roman"), "Liberation Serif");
+    EXPECT_EQ(ScreenFontFamily("arial"), "Liberation Sans");
+    EXPECT_EQ(ScreenFontFamily("Courier New"), "Liberation Mono");
+    EXPECT_EQ(ScreenFontFamily("Garamond"), "Garamond");
+}
+
+} // namespace
+} // namespace lawcrate
