@@ -116,6 +116,39 @@ Piece textPiece(const std::string& text) {
     return p;
 }
 
+bool collapses(const CcsiFragment& f) {
+    return f.GetStyle() && f.GetStyle()->collapseWhenEmpty;
+}
+
+Piece FragmentPiece(const CcsiFragment& f, std::size_t k, DocumentAnswers& answers,
+                    const CompositionSettings& settings) {
+    switch (f.kind()) {
+    case CcsiFragment::Text:
+        return textPiece(static_cast<const CcsiTextFragment&>(f).text);
+    case CcsiFragment::Tab: {
+        const auto n = static_cast<const CcsiTabFragment&>(f).tabCount;
+        Piece p;
+        if (n == 0) return p;
+        p.rtf = "{";
+        for (int i = 0; i < n; ++i)
+            p.rtf += "\\tab";
+        p.rtf += "}";
+        p.plain = std::string(n, '\t');
+        return p;
+    }
+    case CcsiFragment::FieldValue: {
+        const CcsiEntryField* field = static_cast<const CcsiEntryFragment&>(f).shownField;
+        if (!field) return {};
+        const std::optional<AnswerValue> a =
+            answers.GetAnswer(field->token(), static_cast<std::uint16_t>(k));
+        const std::string text = FieldDisplayText(*field, a, collapses(f), settings);
+        return textPiece(JustifyToWidth(text, field->width, field->flags & CcsiField::JustifyMask));
+    }
+    default:
+        return {};
+    }
+}
+
 class Composer {
   public:
     Composer(Template& t, DocumentAnswers& answers, const CompositionSettings& s)
@@ -150,54 +183,12 @@ class Composer {
         return list;
     }
 
-    static bool collapses(const CcsiFragment& f) {
-        return f.GetStyle() && f.GetStyle()->collapseWhenEmpty;
-    }
-
     Piece fragmentText(const CcsiFragment& f, std::size_t k) {
-        switch (f.kind()) {
-        case CcsiFragment::Text:
-            return textPiece(static_cast<const CcsiTextFragment&>(f).text);
-        case CcsiFragment::Tab: {
-            const auto n = static_cast<const CcsiTabFragment&>(f).tabCount;
-            Piece p;
-            if (n == 0) return p;
-            p.rtf = "{";
-            for (int i = 0; i < n; ++i)
-                p.rtf += "\\tab";
-            p.rtf += "}";
-            p.plain = std::string(n, '\t');
-            return p;
-        }
-        case CcsiFragment::FieldValue: {
-            const CcsiEntryField* field = static_cast<const CcsiEntryFragment&>(f).shownField;
-            if (!field) return {};
-            const std::optional<AnswerValue> a =
-                answers_.GetAnswer(field->token(), static_cast<std::uint16_t>(k));
-            const std::string text = FieldDisplayText(*field, a, collapses(f), settings_);
-            return textPiece(
-                JustifyToWidth(text, field->width, field->flags & CcsiField::JustifyMask));
-        }
-        default:
-            return {};
-        }
+        return FragmentPiece(f, k, answers_, settings_);
     }
 
-    // A collapse-when-empty run is shown when one of its field values holds
-    // a text or a word whose display is not empty.
     bool runShown(const std::vector<CcsiFragment*>& run, std::size_t k) {
-        for (const CcsiFragment* f : run) {
-            if (f->kind() != CcsiFragment::FieldValue) continue;
-            const CcsiEntryField* field = static_cast<const CcsiEntryFragment*>(f)->shownField;
-            if (!field) continue;
-            const std::optional<AnswerValue> a =
-                answers_.GetAnswer(field->token(), static_cast<std::uint16_t>(k));
-            if (!a) continue;
-            const bool kindCounts = a->type() == static_cast<std::uint16_t>(ValueType::Text) ||
-                                    a->type() == static_cast<std::uint16_t>(ValueType::Word);
-            if (kindCounts && !FieldDisplayText(*field, a, true, settings_).empty()) return true;
-        }
-        return false;
+        return CollapseRunShown(run, k, answers_, settings_);
     }
 
     void ensureTables(CcsiFragment& f, std::size_t k) {
@@ -295,6 +286,27 @@ class Composer {
 };
 
 } // namespace
+
+std::string FragmentText(const CcsiFragment& f, std::size_t k, DocumentAnswers& answers,
+                         const CompositionSettings& settings) {
+    return FragmentPiece(f, k, answers, settings).plain;
+}
+
+bool CollapseRunShown(const std::vector<CcsiFragment*>& run, std::size_t k,
+                      DocumentAnswers& answers, const CompositionSettings& settings) {
+    for (const CcsiFragment* f : run) {
+        if (f->kind() != CcsiFragment::FieldValue) continue;
+        const CcsiEntryField* field = static_cast<const CcsiEntryFragment*>(f)->shownField;
+        if (!field) continue;
+        const std::optional<AnswerValue> a =
+            answers.GetAnswer(field->token(), static_cast<std::uint16_t>(k));
+        if (!a) continue;
+        const bool kindCounts = a->type() == static_cast<std::uint16_t>(ValueType::Text) ||
+                                a->type() == static_cast<std::uint16_t>(ValueType::Word);
+        if (kindCounts && !FieldDisplayText(*field, a, true, settings).empty()) return true;
+    }
+    return false;
+}
 
 bool FragmentLeftOut(const CcsiFragment& f, std::size_t k, DocumentAnswers& answers) {
     if (!f.governingField) return false;

@@ -6,6 +6,7 @@
 // tables are filled for every instance of its section.
 
 #include <string>
+#include <vector>
 
 #include "document/composition_settings.h"
 
@@ -28,6 +29,15 @@ void SizeRepeatInstances(Template& t, DocumentAnswers& answers);
 // Whether fragment f is left out of instance k of its section: its governing
 // field, or a field above it, is off.
 bool FragmentLeftOut(const CcsiFragment& f, std::size_t k, DocumentAnswers& answers);
+
+// The characters fragment f stands for at instance k, without the paragraph
+// mark that follows a paragraph's last fragment.
+std::string FragmentText(const CcsiFragment& f, std::size_t k, DocumentAnswers& answers,
+                         const CompositionSettings& settings);
+// Whether a run of adjacent fragments whose styles collapse when empty shows
+// at k: one of its field values holds a text or a word that shows something.
+bool CollapseRunShown(const std::vector<CcsiFragment*>& run, std::size_t k,
+                      DocumentAnswers& answers, const CompositionSettings& settings);
 
 ComposedDocument ComposeDocument(Template& t, DocumentAnswers& answers,
                                  const CompositionSettings& settings);

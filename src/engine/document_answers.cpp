@@ -1,5 +1,7 @@
 #include "engine/document_answers.h"
 
+#include <vector>
+
 #include "engine/field_defaults.h"
 #include "store/tree.h"
 #include "template/fields.h"
@@ -54,9 +56,23 @@ void DocumentAnswers::ClearAnswer(std::uint32_t token, std::uint16_t instance) {
 }
 
 void DocumentAnswers::DeleteRepeatInstance(const CcsiField& group, std::uint16_t instance) {
-    store_.Delete(group.token(), instance);
+    const std::uint16_t instances = CountAnswers(group.token());
+    // Every field moves its later instances down by one, also where it has
+    // no answer at the instance that goes (the store renumbers only after an
+    // answer it removes).
+    auto removeInstance = [&](std::uint32_t token) {
+        std::vector<std::optional<AnswerValue>> later;
+        for (std::uint32_t j = instance; j < instances; ++j)
+            later.push_back(GetAnswer(token, static_cast<std::uint16_t>(j)));
+        for (std::uint32_t j = instances; j-- > instance;)
+            if (later[j - instance]) store_.Delete(token, static_cast<std::uint16_t>(j));
+        for (std::uint32_t j = instance + 1u; j < instances; ++j)
+            if (later[j - instance])
+                store_.Put(*later[j - instance], token, static_cast<std::uint16_t>(j - 1));
+    };
+    removeInstance(group.token());
     for (CTleaf* n = group.FirstChild(); n; n = NextInTree(&group, n))
-        store_.Delete(static_cast<const CcsiField*>(n)->token(), instance);
+        removeInstance(static_cast<const CcsiField*>(n)->token());
     if (onInstanceDeleted) onInstanceDeleted(group, instance);
 }
 

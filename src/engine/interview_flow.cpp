@@ -103,6 +103,17 @@ const CIVQData* InterviewFlow::currentPage() const {
     return pageAt(pagePosition_);
 }
 
+// While reviewing, the page position has already moved past the page on screen.
+const CIVQData* InterviewFlow::shownPage() const {
+    return pageAt(state_ == Reviewing && pagePosition_ > 0 ? pagePosition_ - 1 : pagePosition_);
+}
+
+std::string InterviewFlow::shownQuestionCode() const {
+    const CIVQTemplate* tmpl =
+        t_.info().questionTemplates.FindQuestionTemplate(currentTemplateName_);
+    return tmpl ? tmpl->questionCode.text() : currentTemplateName_.substr(0, 4);
+}
+
 void InterviewFlow::loadPageIntoMachine(const CIVQData& page) {
     rb_.currentScreen = page.screen;
     machine_.pageText = page.templateName;
@@ -129,21 +140,22 @@ void InterviewFlow::presentPage() {
     for (std::uint16_t n : machine_.fieldList)
         if (const CcsiField* f = t_.FindFieldByNumber(n)) page.fields.push_back(f);
     page.instance = pageInstance_;
-    const CIVQData* p = currentPage();
+    const CIVQData* p = shownPage();
     page.seriesPage = p && p->seriesPage;
     view_.showPage(page);
     updateButtons();
 }
 
 void InterviewFlow::updateButtons() {
-    const CIVQData* p = currentPage();
+    const CIVQData* p = shownPage();
     if (!p || !p->seriesPage || (state_ != SeriesPage && state_ != QuestionPage)) {
         view_.setDeleteInstance(false, false);
         return;
     }
     const CIVQData* before = pageAt(pagePosition_ - 1);
-    const bool enabled = flags_.flagJ == 0 && addInstanceFlag_ == 0 && pagePosition_ >= 2 &&
-                         p->status != 2 && !(before && before->status == 2 && p->status != 1);
+    const bool enabled = flags_.flagJ == 0 && addInstanceFlag_ == 0 && pageHasEntry() &&
+                         pagePosition_ >= 2 && p->status != 2 &&
+                         !(before && before->status == 2 && p->status != 1);
     view_.setDeleteInstance(true, enabled);
 }
 
@@ -205,7 +217,12 @@ bool InterviewFlow::StartInterview(StartMode mode, const PersistentInterview* sa
         view_.setBackEnabled(true);
         view_.showClosingPanel();
     } else {
-        if (state_ == Reviewing && pagePosition_ > 0) --pagePosition_;
+        if (state_ == Reviewing && pagePosition_ > 0) {
+            // The page position moved past the page on screen; shown again, it
+            // is an ordinary page, so that Next commits it where it stands.
+            --pagePosition_;
+            state_ = QuestionPage;
+        }
         if (showListedPage(false, false, true)) presentPage();
         view_.focusControl(0);
     }
@@ -260,7 +277,6 @@ void InterviewFlow::NextPage() {
         page.instance = pageInstance_;
         const CIVQData* p = currentPage();
         page.seriesPage = p && p->seriesPage;
-        if (p && p->seriesPage) state_ = SeriesPage;
         view_.showPage(page);
         view_.setBackEnabled(true);
         updateButtons();
@@ -287,7 +303,7 @@ void InterviewFlow::NextPage() {
         break;
     }
     if (shown && !fatal_) presentPage();
-    if (state_ != InformationPage) previousState_ = state_;
+    previousState_ = state_;
     dialogFlags_ &= ~kChoiceChanged;
 }
 
@@ -442,7 +458,9 @@ void InterviewFlow::CommitControl(std::size_t index) {
         return;
     }
     if (f.kind == 10) return; // choices are committed with their page
-    const bool empty = f.kind == 1 ? c.text.empty() : (isTextKind(f.kind) && c.text.empty());
+    const bool empty = f.kind == 1 || isTextKind(f.kind)
+                           ? c.text.empty()
+                           : isNumberKind(f.kind) && emptyNumberText(c.text);
     if (empty) {
         // Clearing an answer removes that field's answer at this instance
         // only; the field's later instances stay where they are.
@@ -453,9 +471,9 @@ void InterviewFlow::CommitControl(std::size_t index) {
         if (!runInitialRules()) fatalError();
         return;
     }
-    bool alwaysChanged = false;
+    bool alwaysChanged = false; // an empty number counts as a change on Next only
     std::optional<AnswerValue> v = controlValue(c, alwaysChanged);
-    if (v && (alwaysChanged || differs(f, *v))) {
+    if (v && differs(f, *v)) {
         if (!runInitialRules()) return fatalError();
         answers_.SetAnswer(*v, f, pageInstance_, true);
         if (useBusyIndicator_) view_.setBusy(true, 500);
@@ -463,7 +481,7 @@ void InterviewFlow::CommitControl(std::size_t index) {
         markModified();
         flags_.replayAllowed = 0;
         flags_.replayBlocked = 1;
-        if (const CIVQData* p = currentPage()) bookmarks_.TruncateAfterScreen(p->screen);
+        if (const CIVQData* p = shownPage()) bookmarks_.TruncateAfterScreen(p->screen);
         if (useBusyIndicator_) view_.setBusy(false, 0);
     }
     if (!runInitialRules()) fatalError();
@@ -595,6 +613,7 @@ bool InterviewFlow::advance(bool search) {
                 const bool eligible =
                     p && (p->status == 2 || p->status == 3 || p->status == 4) &&
                     ((dialogFlags_ & kBackFromClosingPanel) || !after || after->status != 2);
+                dialogFlags_ &= ~kBackFromClosingPanel; // used once
                 if (eligible && pageHasEntry()) return addInstance();
             }
             previousState_ = state_;
@@ -686,9 +705,7 @@ bool InterviewFlow::advance(bool search) {
             machine_.fieldList.empty() ? nullptr : t_.FindFieldByNumber(machine_.fieldList.front());
         const CcsiField* group = first ? DocumentAnswers::FindRepeatGroup(*first) : nullptr;
         if (flags_.seriesEndMode) {
-            if (const CIVQData* p = currentPage())
-                bookmarks_.TruncateAtKey(
-                    CBookmark::MakeKey(p->templateName.substr(0, 4), pageInstance_));
+            bookmarks_.TruncateAtKey(CBookmark::MakeKey(shownQuestionCode(), pageInstance_));
             if (!seriesBegunHere) fixLastStatusAfterSeries(false);
             if (group)
                 for (CTleaf* n = group->FirstChild(); n; n = group->NextChild(n))
@@ -831,7 +848,7 @@ bool InterviewFlow::replayNext() {
 }
 
 bool InterviewFlow::truncateAfterCurrent(bool changed) {
-    if (pagePosition_ == pages_.size()) return true;
+    if (pagePosition_ >= pages_.size()) return true;
     if (pagePosition_ <= 1) {
         restartInterview();
         currentProgram_.reset();

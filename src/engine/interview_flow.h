@@ -131,6 +131,8 @@ class InterviewFlow {
 
     // Pages.
     CIVQData* pageAt(std::size_t position) const; // 1-based
+    const CIVQData* shownPage() const;
+    std::string shownQuestionCode() const;
     void presentPage();
     void loadPageIntoMachine(const CIVQData& page);
     void updateButtons();

@@ -104,6 +104,10 @@ bool InterviewFlow::addInstance() {
     markModified();
     rb_.currentScreen = start.screen - 1u; // the screen that begins the series
     currentProgram_ = ProgramOf(rb_, rb_.currentScreen);
+    if (!currentProgram_) {
+        fatalError();
+        return false;
+    }
     reopenGroup(start.firstField);
     pages_.resize(pagePosition_);
     dialogFlags_ &= ~kChoicePage;
@@ -149,7 +153,7 @@ void InterviewFlow::DeleteInstance(bool stay) {
         return;
     }
     CIVQData* q = pageAt(pagePosition_);
-    bookmarks_.TruncateAtKey(CBookmark::MakeKey(q->templateName.substr(0, 4), pageInstance_));
+    bookmarks_.TruncateAtKey(CBookmark::MakeKey(shownQuestionCode(), pageInstance_));
     if (q->status == 1 && pagePosition_ < pages_.size()) {
         CIVQData& after = *pages_[pagePosition_];
         const CIVQData* afterThat = pageAt(pagePosition_ + 2);
@@ -194,8 +198,13 @@ void InterviewFlow::DeleteInstance(bool stay) {
     rebuildInstanceMaps();
     dialogFlags_ |= kKeepInstanceMap | kNoCommit;
     flags_.flagK = 0;
-    pagePosition_ = std::min(pagePosition_ + 1, pages_.size());
-    if (!stay) BackPage();
+    // Back from the page after the deleted instance shows the page before it;
+    // showing a listed page keeps the position inside the list.
+    ++pagePosition_;
+    if (stay)
+        pagePosition_ = std::min(pagePosition_, pages_.size());
+    else
+        BackPage();
 }
 
 // --- Instance maps ---
@@ -267,12 +276,11 @@ void InterviewFlow::ShowPageAt(std::size_t index, std::uint16_t instance, const 
 }
 
 bool InterviewFlow::AddBookmark() {
-    const CIVQData* p = currentPage();
+    const CIVQData* p = shownPage();
     if (!p || (dialogFlags_ & kListedPageShown)) return false;
-    const CIVQTemplate* tmpl = t_.info().questionTemplates.FindQuestionTemplate(p->templateName);
-    const std::string code = tmpl ? tmpl->questionCode.text() : p->templateName.substr(0, 4);
-    return bookmarks_.Add(CBookmark::MakeKey(code, pageInstance_),
-                          static_cast<std::uint16_t>(pagePosition_),
+    const std::size_t position = state_ == Reviewing ? pagePosition_ - 1 : pagePosition_;
+    return bookmarks_.Add(CBookmark::MakeKey(shownQuestionCode(), pageInstance_),
+                          static_cast<std::uint16_t>(position),
                           static_cast<std::uint16_t>(rb_.currentScreen));
 }
 

@@ -1,0 +1,331 @@
+#include "document/document_text.h"
+
+#include <algorithm>
+
+#include "document/composition.h"
+#include "engine/document_answers.h"
+#include "template/template_file.h"
+
+namespace lawcrate {
+
+struct DocumentText::Place {
+    CcsiFragment* fragment;
+    CcsiSection* section;
+    std::size_t paragraph; // index into paragraphs_
+    bool lastInParagraph;
+};
+
+namespace {
+
+CharFormatSpec formatOf(const CcsiCharStyle* s) {
+    CharFormatSpec f;
+    if (!s) return f;
+    f.face = s->font.faceName;
+    f.tenthsOfPoint = s->font.height > 0 ? s->font.height : 120;
+    f.bold = s->font.weight > 400;
+    f.italic = s->font.italic != 0;
+    f.underline = s->font.underline != 0;
+    f.strikeOut = s->font.strikeOut != 0;
+    return f;
+}
+
+ParagraphFormatSpec formatOf(const CcsiParaStyle* s) {
+    ParagraphFormatSpec p;
+    if (!s) return p;
+    p.alignment = s->alignment == 1 ? 1 : s->alignment == 2 ? 2 : 0;
+    p.rightTwips = s->rightIndent.twips();
+    const int a = s->leftIndent.twips(), c = s->indentAmount.twips();
+    if (s->indentMode == 0) {
+        p.leftTwips = a;
+    } else if (s->indentMode == 1) {
+        p.leftTwips = c;
+        p.firstLineTwips = a;
+    } else {
+        p.leftTwips = a + c;
+        p.firstLineTwips = -c;
+    }
+    for (const auto& tab : s->tabList.tabs)
+        p.tabTwips.push_back(tab->position.twips());
+    if (p.tabTwips.size() > 32) p.tabTwips.resize(32);
+    return p;
+}
+
+bool collapses(const CcsiFragment& f) {
+    return f.GetStyle() && f.GetStyle()->collapseWhenEmpty;
+}
+
+} // namespace
+
+DocumentText::DocumentText(Template& t, DocumentAnswers& answers, CompositionSettings settings)
+    : t_(t), answers_(answers), settings_(settings) {
+    for (CTleaf* s = t_.info().body.FirstChild(); s; s = s->next()) {
+        auto* section = dynamic_cast<CcsiSection*>(s);
+        if (!section) continue;
+        for (CTleaf* p = section->FirstChild(); p; p = p->next()) {
+            auto* paragraph = dynamic_cast<CcsiParagraph*>(p);
+            if (!paragraph) continue;
+            const std::size_t first = places_.size();
+            for (CTleaf* f = paragraph->FirstChild(); f; f = f->next())
+                if (auto* fragment = dynamic_cast<CcsiFragment*>(f))
+                    places_.push_back(
+                        {fragment, section, paragraphs_.size(), f == paragraph->LastChild()});
+            paragraphs_.emplace_back(first, places_.size());
+        }
+    }
+    answers_.onAnswerChanged = [this](const CcsiField& f, std::uint16_t k) { UpdateField(f, k); };
+    answers_.onInstanceDeleted = [this](const CcsiField& g, std::uint16_t k) {
+        DeleteInstance(g, k);
+    };
+}
+
+DocumentText::~DocumentText() {
+    answers_.onAnswerChanged = nullptr;
+    answers_.onInstanceDeleted = nullptr;
+}
+
+std::size_t DocumentText::placeOf(const CcsiFragment* f) const {
+    for (std::size_t i = 0; i < places_.size(); ++i)
+        if (places_[i].fragment == f) return i;
+    return places_.size();
+}
+
+std::int64_t DocumentText::endOf(std::size_t place, std::size_t k) const {
+    const CcsiFragment& f = *places_[place].fragment;
+    return static_cast<std::int64_t>(f.starts[k]) + f.lengths[k];
+}
+
+void DocumentText::ComposeFull() {
+    SizeRepeatInstances(t_, answers_);
+    const ComposedDocument composed = ComposeDocument(t_, answers_, settings_);
+    control_.clear();
+    control_.replace(0, 0, composed.text, CharFormatSpec{});
+    for (std::size_t i = 0; i < places_.size(); ++i)
+        for (std::size_t k = 0; k < places_[i].fragment->starts.size(); ++k)
+            formatFragment(i, k);
+    for (std::size_t p = 0; p < paragraphs_.size(); ++p)
+        if (paragraphs_[p].first < paragraphs_[p].second)
+            for (std::size_t k = 0; k < places_[paragraphs_[p].first].fragment->starts.size(); ++k)
+                formatParagraph(p, k);
+    control_.setModified(false);
+}
+
+void DocumentText::formatFragment(std::size_t place, std::size_t k) {
+    const CcsiFragment& f = *places_[place].fragment;
+    if (f.lengths[k] > 0)
+        control_.setCharFormat(f.starts[k], endOf(place, k), formatOf(f.GetStyle()));
+}
+
+void DocumentText::formatParagraph(std::size_t paragraph, std::size_t k) {
+    const auto [first, end] = paragraphs_[paragraph];
+    const std::int64_t from = places_[first].fragment->starts[k];
+    const std::int64_t to = endOf(end - 1, k);
+    if (to > from) {
+        const auto* p = static_cast<const CcsiParagraph*>(places_[first].fragment->parent());
+        control_.setParagraphFormat(from, to, formatOf(p->GetStyle()));
+    }
+}
+
+// Adds delta to the start of every (fragment, instance) after (place, k) in
+// document order: the rest of instance k of the section, its later
+// instances, then every later section.
+void DocumentText::shiftAfter(std::size_t place, std::size_t k, std::int64_t delta) {
+    if (delta == 0) return;
+    const CcsiSection* section = places_[place].section;
+    std::size_t first = place, end = place;
+    while (first > 0 && places_[first - 1].section == section)
+        --first;
+    while (end < places_.size() && places_[end].section == section)
+        ++end;
+    for (std::size_t q = place + 1; q < end; ++q)
+        places_[q].fragment->starts[k] += static_cast<std::int32_t>(delta);
+    for (std::size_t q = first; q < end; ++q)
+        for (std::size_t j = k + 1; j < places_[q].fragment->starts.size(); ++j)
+            places_[q].fragment->starts[j] += static_cast<std::int32_t>(delta);
+    for (std::size_t q = end; q < places_.size(); ++q)
+        for (auto& s : places_[q].fragment->starts)
+            s += static_cast<std::int32_t>(delta);
+}
+
+bool DocumentText::renderFragment(std::size_t place, std::size_t k) {
+    CcsiFragment& f = *places_[place].fragment;
+    if (k >= f.starts.size() || FragmentLeftOut(f, k, answers_)) return false;
+    std::string text = FragmentText(f, k, answers_, settings_);
+    if (places_[place].lastInParagraph) text += "\r\n";
+    control_.replace(f.starts[k], endOf(place, k), text, formatOf(f.GetStyle()));
+    const std::int64_t delta = static_cast<std::int64_t>(text.size()) - f.lengths[k];
+    f.lengths[k] = static_cast<std::int32_t>(text.size());
+    shiftAfter(place, k, delta);
+    return true;
+}
+
+void DocumentText::renderParagraph(std::size_t paragraph, std::size_t k) {
+    const auto [first, end] = paragraphs_[paragraph];
+    for (std::size_t i = first; i < end;) {
+        if (!collapses(*places_[i].fragment)) {
+            renderFragment(i++, k);
+            continue;
+        }
+        std::size_t j = i;
+        std::vector<CcsiFragment*> run;
+        while (j < end && collapses(*places_[j].fragment))
+            run.push_back(places_[j++].fragment);
+        if (CollapseRunShown(run, k, answers_, settings_)) {
+            for (std::size_t x = i; x < j; ++x)
+                renderFragment(x, k);
+        } else {
+            removeRange(places_[i].fragment, places_[j - 1].fragment, k);
+        }
+        i = j;
+    }
+    formatParagraph(paragraph, k);
+}
+
+void DocumentText::renderSection(const CcsiSection* section, std::size_t k) {
+    for (std::size_t p = 0; p < paragraphs_.size(); ++p) {
+        const auto [first, end] = paragraphs_[p];
+        if (first == end || places_[first].section != section) continue;
+        if (k >= places_[first].fragment->starts.size()) continue;
+        bool allOut = true;
+        for (std::size_t i = first; i < end && allOut; ++i)
+            allOut = FragmentLeftOut(*places_[i].fragment, k, answers_);
+        if (!allOut) renderParagraph(p, k);
+    }
+}
+
+void DocumentText::removeRange(const CcsiFragment* first, const CcsiFragment* last, std::size_t k) {
+    const std::size_t a = placeOf(first), b = placeOf(last);
+    if (a >= places_.size() || b >= places_.size() || b < a) return;
+    if (k >= places_[a].fragment->starts.size() || k >= places_[b].fragment->starts.size()) return;
+    const std::int64_t from = places_[a].fragment->starts[k];
+    const std::int64_t to = endOf(b, k);
+    if (to > from) control_.replace(from, to, "", CharFormatSpec{});
+    for (std::size_t i = a; i <= b; ++i) {
+        CcsiFragment& f = *places_[i].fragment;
+        if (k >= f.starts.size()) continue;
+        f.starts[k] = static_cast<std::int32_t>(from);
+        f.lengths[k] = 0;
+    }
+    shiftAfter(b, k, from - to);
+}
+
+void DocumentText::addInstance(const CcsiSection* section, std::size_t k) {
+    std::size_t first = places_.size(), end = 0;
+    for (std::size_t i = 0; i < places_.size(); ++i)
+        if (places_[i].section == section) first = std::min(first, i), end = i + 1;
+    if (first >= end) return;
+    const std::size_t count = places_[first].fragment->starts.size();
+    k = std::min(k, count);
+    // The new instance starts where instance k - 1 ends.
+    const std::int32_t at = k == 0 ? places_[first].fragment->starts[0]
+                                   : static_cast<std::int32_t>(endOf(end - 1, k - 1));
+    for (std::size_t i = first; i < end; ++i) {
+        CcsiFragment& f = *places_[i].fragment;
+        f.starts.insert(f.starts.begin() + static_cast<std::ptrdiff_t>(k), at);
+        f.lengths.insert(f.lengths.begin() + static_cast<std::ptrdiff_t>(k), 0);
+    }
+    renderSection(section, k);
+}
+
+bool DocumentText::fieldOff(const CcsiField& field, std::size_t k) {
+    // Its enclosing fields; those above its repeat group answer at instance 0.
+    bool aboveGroup = field.kind == 14;
+    for (const CcsiField* g = field.ParentField(); g; g = g->ParentField()) {
+        const std::optional<AnswerValue> a =
+            answers_.GetAnswer(g->token(), static_cast<std::uint16_t>(aboveGroup ? 0 : k));
+        if (!a || (a->type() == static_cast<std::uint16_t>(ValueType::Word) && a->asWord() == 0))
+            return true;
+        if (g->kind == 14) aboveGroup = true;
+    }
+    return false;
+}
+
+void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
+    // A repeat group's new instance gets its place in the tables even while
+    // the fields above it are off, so that the tables keep one entry per
+    // instance; its text shows when they come on.
+    if (field.kind == 14) {
+        auto* control = dynamic_cast<const CcsiControlField*>(&field);
+        const auto* first =
+            control ? dynamic_cast<const CcsiFragment*>(control->firstGoverned) : nullptr;
+        const std::size_t a = first ? placeOf(first) : places_.size();
+        const std::optional<AnswerValue> v = answers_.GetAnswer(field.token(), k);
+        if (a < places_.size() && v && v->asWord() != 0 &&
+            k >= places_[a].fragment->starts.size()) {
+            addInstance(places_[a].section, k);
+            return;
+        }
+    }
+    if (fieldOff(field, k)) return;
+    const std::optional<AnswerValue> value = answers_.GetAnswer(field.token(), k);
+    const bool on = value && value->asWord() != 0;
+    if (auto* control = dynamic_cast<const CcsiControlField*>(&field)) {
+        const auto* first = dynamic_cast<const CcsiFragment*>(control->firstGoverned);
+        const auto* last = dynamic_cast<const CcsiFragment*>(control->lastGoverned);
+        if (!first || !last) return;
+        const std::size_t a = placeOf(first), b = placeOf(last);
+        if (a >= places_.size() || b >= places_.size()) return;
+        if (field.kind == 14 && on) {
+            if (k >= places_[a].fragment->starts.size())
+                addInstance(places_[a].section, k);
+            else
+                renderSection(places_[a].section, k);
+        } else if (on) {
+            const CcsiSection* previous = nullptr;
+            for (std::size_t i = a; i <= b; ++i)
+                if (places_[i].section != previous) renderSection(previous = places_[i].section, k);
+        } else {
+            removeRange(first, last, k);
+        }
+        updateDescendants(*control, on);
+        return;
+    }
+    auto* entry = dynamic_cast<const CcsiEntryField*>(&field);
+    if (!entry || !entry->shownFragment) return;
+    const std::size_t place = placeOf(entry->shownFragment);
+    if (place >= places_.size()) return;
+    if (collapses(*entry->shownFragment))
+        renderParagraph(places_[place].paragraph, k);
+    else
+        renderFragment(place, k);
+}
+
+// The text the fields under a check box or option govern follows it too: a
+// fragment shows only while every field above its own is on.
+void DocumentText::updateDescendants(const CcsiControlField& field, bool on) {
+    for (CTleaf* n = field.FirstChild(); n; n = NextInTree(&field, n)) {
+        auto* d = dynamic_cast<const CcsiControlField*>(n);
+        const auto* first = d ? dynamic_cast<const CcsiFragment*>(d->firstGoverned) : nullptr;
+        const auto* last = d ? dynamic_cast<const CcsiFragment*>(d->lastGoverned) : nullptr;
+        if (!first || !last) continue;
+        const std::size_t a = placeOf(first), b = placeOf(last);
+        if (a >= places_.size() || b >= places_.size()) continue;
+        const std::size_t instances = places_[a].fragment->starts.size();
+        for (std::size_t k = 0; k < instances; ++k) {
+            if (!on) {
+                removeRange(first, last, k);
+                continue;
+            }
+            const CcsiSection* previous = nullptr;
+            for (std::size_t i = a; i <= b; ++i)
+                if (places_[i].section != previous) renderSection(previous = places_[i].section, k);
+        }
+    }
+}
+
+void DocumentText::DeleteInstance(const CcsiField& group, std::uint16_t k) {
+    auto* control = dynamic_cast<const CcsiControlField*>(&group);
+    const auto* first =
+        control ? dynamic_cast<const CcsiFragment*>(control->firstGoverned) : nullptr;
+    const auto* last = control ? dynamic_cast<const CcsiFragment*>(control->lastGoverned) : nullptr;
+    if (!first || !last) return;
+    const std::size_t a = placeOf(first);
+    if (a >= places_.size() || k >= places_[a].fragment->starts.size()) return;
+    removeRange(first, last, k);
+    for (const Place& p : places_) {
+        if (p.section != places_[a].section || p.fragment->starts.size() <= 1) continue;
+        p.fragment->starts.erase(p.fragment->starts.begin() + k);
+        p.fragment->lengths.erase(p.fragment->lengths.begin() + k);
+    }
+}
+
+} // namespace lawcrate

@@ -1,0 +1,63 @@
+#pragma once
+// The document's text in the text control, kept current answer by answer:
+// a full composition fills the control, and every change of an answer, every
+// instance added to or deleted from a repeated section, replaces only the
+// characters of the fragments it concerns. The fragments' start and length
+// tables always say where each fragment stands, as a full composition would.
+
+#include <cstdint>
+
+#include "document/composition_settings.h"
+#include "richtext/rich_text_document.h"
+
+namespace lawcrate {
+
+class CcsiControlField;
+class CcsiField;
+class CcsiFragment;
+class CcsiParagraph;
+class CcsiSection;
+class DocumentAnswers;
+class Template;
+
+class DocumentText {
+  public:
+    // Listens to the answers' changes (onAnswerChanged, onInstanceDeleted).
+    DocumentText(Template& t, DocumentAnswers& answers, CompositionSettings settings = {});
+    ~DocumentText();
+
+    // Full composition: the whole text anew, from the answers.
+    void ComposeFull();
+    // The incremental update for a field that changed at instance k.
+    void UpdateField(const CcsiField& field, std::uint16_t k);
+    // Instance k of the group's section is gone (its answers already are).
+    void DeleteInstance(const CcsiField& group, std::uint16_t k);
+
+    RichTextDocument& control() { return control_; }
+    const RichTextDocument& control() const { return control_; }
+
+  private:
+    struct Place; // a fragment of the body with its section and paragraph
+
+    bool renderFragment(std::size_t place, std::size_t k);
+    void renderParagraph(std::size_t paragraph, std::size_t k);
+    void renderSection(const CcsiSection* section, std::size_t k);
+    void updateDescendants(const CcsiControlField& field, bool on);
+    void removeRange(const CcsiFragment* first, const CcsiFragment* last, std::size_t k);
+    void addInstance(const CcsiSection* section, std::size_t k);
+    void shiftAfter(std::size_t place, std::size_t k, std::int64_t delta);
+    std::int64_t endOf(std::size_t place, std::size_t k) const;
+    void formatFragment(std::size_t place, std::size_t k);
+    void formatParagraph(std::size_t paragraph, std::size_t k);
+    bool fieldOff(const CcsiField& field, std::size_t k);
+    std::size_t placeOf(const CcsiFragment* f) const;
+
+    Template& t_;
+    DocumentAnswers& answers_;
+    CompositionSettings settings_;
+    RichTextDocument control_;
+    std::vector<Place> places_;                                   // every fragment, in body order
+    std::vector<std::pair<std::size_t, std::size_t>> paragraphs_; // [first, end) places
+};
+
+} // namespace lawcrate

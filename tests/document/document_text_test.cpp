@@ -1,0 +1,149 @@
+// The document's text kept current answer by answer: after any sequence of
+// answer changes, instances added and deleted, the text and every position
+// table are what a fresh full composition gives.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "authoring/template_compiler.h"
+#include "dictionary/dictionary_source.h"
+#include "document/composition.h"
+#include "document/document_text.h"
+#include "engine/answer_store.h"
+#include "engine/document_answers.h"
+#include "engine/field_defaults.h"
+#include "engine/logic_machine.h"
+#include "platform/compound_file.h"
+#include "template/template_file.h"
+
+namespace lawcrate {
+namespace {
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::uint8_t> compiled(const std::string& name) {
+    const std::filesystem::path dir = LAWCRATE_SOURCE_DIR;
+    static const DictionarySource dictionary =
+        parseDictionarySource(readFile(dir / "data/legal-dictionary/entries.txt"));
+    authoring::CompileOptions options;
+    options.dictionary = &dictionary;
+    const auto r =
+        authoring::CompileTemplate(readFile(dir / "templates" / (name + ".lct")), options);
+    EXPECT_TRUE(r.ok()) << r.message;
+    return r.bytes;
+}
+
+std::unique_ptr<Template> load(const std::vector<std::uint8_t>& bytes) {
+    auto file = CompoundFile::fromBytes(Bytes(bytes.begin(), bytes.end()));
+    return LoadTemplate(file->root());
+}
+
+std::vector<const CcsiFragment*> fragmentsOf(const Template& t) {
+    std::vector<const CcsiFragment*> out;
+    for (CTleaf* n = t.info().body.FirstChild(); n; n = NextInTree(&t.info().body, n))
+        if (auto* f = dynamic_cast<const CcsiFragment*>(n)) out.push_back(f);
+    return out;
+}
+
+class IncrementalComposition : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(IncrementalComposition, AlwaysEqualsAFreshFullComposition) {
+    const auto bytes = compiled(GetParam());
+    auto live = load(bytes);  // kept current answer by answer
+    auto fresh = load(bytes); // composed anew after every change
+    auto storage = CompoundFile::createInMemory();
+    AnswerStore store;
+    ASSERT_EQ(store.OpenStore(storage->root()), kStoreOk);
+    DocumentAnswers answers(store);
+    StoreNewDocumentAnswers(*live, answers, systemClock());
+    CLogicMachine machine(*live, answers);
+    DocumentText text(*live, answers);
+    text.ComposeFull();
+
+    std::vector<const CcsiField*> fields;
+    for (CTleaf* n = live->info().fields.FirstChild(); n; n = NextInTree(&live->info().fields, n)) {
+        auto* f = static_cast<const CcsiField*>(n);
+        if (std::isupper(static_cast<unsigned char>(tokenText(f->token())[0]))) fields.push_back(f);
+    }
+    std::mt19937 random(20261213);
+    static const char* const texts[] = {"Ann",
+                                        "",
+                                        "A {brace} and a \\ backslash",
+                                        "two\r\nlines",
+                                        "Caf\xE9 au lait",
+                                        "a much longer answer than the width of its place"};
+    for (int step = 0; step < 150; ++step) {
+        const CcsiField& f = *fields[random() % fields.size()];
+        const CcsiField* group = DocumentAnswers::FindRepeatGroup(f);
+        const std::uint16_t count = group ? answers.CountAnswers(group->token()) : 1;
+        const auto k =
+            static_cast<std::uint16_t>(group ? random() % std::max<std::uint16_t>(count, 1) : 0);
+        std::string did;
+        if (f.kind == 14) {
+            const std::uint16_t instances = answers.CountAnswers(f.token());
+            if (random() % 3 == 0 && instances > 1) {
+                const auto gone = static_cast<std::uint16_t>(random() % instances);
+                answers.DeleteRepeatInstance(f, gone);
+                did = "delete instance " + std::to_string(gone);
+            } else if (instances < 4) {
+                answers.SetAnswer(AnswerValue::word(1), f, instances, true);
+                did = "add instance " + std::to_string(instances);
+            }
+        } else {
+            AnswerValue v;
+            switch (f.kind) {
+            case 1:
+                v = AnswerValue::date(2460000 + static_cast<std::int32_t>(random() % 4000));
+                break;
+            case 2:
+            case 3:
+                v = AnswerValue::number((random() % 2000000) / 100.0);
+                break;
+            case 9:
+            case 10:
+            case 13:
+                v = AnswerValue::word(static_cast<std::uint16_t>(random() % 2));
+                break;
+            default:
+                v = AnswerValue::text(texts[random() % std::size(texts)]);
+            }
+            if (f.kind == 10 && v.asWord() == 0) continue; // a choice is chosen, not unchosen
+            ASSERT_TRUE(RunInitialRules(machine));
+            answers.SetAnswer(v, f, k, true);
+            // As a page commits it: every option of a choice is propagated.
+            ASSERT_TRUE(Propagate(machine, f.nodeIndex));
+            if (auto* option = dynamic_cast<const CcsiControlField*>(&f); option && f.kind == 10)
+                for (const CcsiControlField* o = option->nextChoice; o && o != option;
+                     o = o->nextChoice)
+                    ASSERT_TRUE(Propagate(machine, o->nodeIndex));
+            did = "set " + tokenText(f.token()) + " at " + std::to_string(k);
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + did);
+        SizeRepeatInstances(*fresh, answers);
+        const ComposedDocument full = ComposeDocument(*fresh, answers, {});
+        ASSERT_EQ(text.control().text(), full.text);
+        const auto a = fragmentsOf(*live), b = fragmentsOf(*fresh);
+        ASSERT_EQ(a.size(), b.size());
+        std::int64_t running = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i]->starts, b[i]->starts) << "fragment " << i;
+            ASSERT_EQ(a[i]->lengths, b[i]->lengths) << "fragment " << i;
+            (void)running;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, IncrementalComposition,
+                         ::testing::Values("PMNOTE", "SINGEL", "GENPOA", "RLEASE"));
+
+} // namespace
+} // namespace lawcrate
