@@ -1,0 +1,131 @@
+// Composition of a long document made from the bundled will's text: the
+// body repeated until the text runs to about 100 pages, then composed in
+// full, one answer changed (an incremental update of one fragment), and
+// the document's streams written and read back.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <fstream>
+#include <sstream>
+
+#include "authoring/template_compiler.h"
+#include "dictionary/dictionary_source.h"
+#include "document/composition.h"
+#include "document/document_file.h"
+#include "document/document_text.h"
+#include "engine/answer_store.h"
+#include "engine/document_answers.h"
+#include "engine/field_defaults.h"
+#include "platform/compound_file.h"
+#include "template/template_file.h"
+
+namespace lawcrate {
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The will's source with its body written out `copies` times: each copy's
+// answers come from the same fields, so the text is long and realistic.
+std::string longWill(int copies) {
+    const std::string source = readFile(std::string(LAWCRATE_SOURCE_DIR) + "/templates/SINGEL.lct");
+    const std::size_t body = source.find("\nbody\n");
+    std::string head = source.substr(0, body + 6);
+    std::string text = source.substr(body + 6);
+    // Only the first copy may show each field; the rest show plain text.
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            const std::size_t close = text.find('}', i);
+            plain += "XXXX";
+            i = close;
+        } else if (text.compare(i, 5, "  if ") == 0 || text.compare(i, 9, "  repeat ") == 0 ||
+                   text.compare(i, 6, "  else") == 0) {
+            const std::size_t eol = text.find('\n', i);
+            plain += "  normal: condition\n";
+            i = eol;
+        } else {
+            plain += text[i];
+        }
+    }
+    std::string out = head + text;
+    for (int c = 1; c < copies; ++c) out += plain;
+    return out;
+}
+
+struct LongDocument {
+    LongDocument() {
+        const DictionarySource dictionary =
+            parseDictionarySource(readFile(std::string(LAWCRATE_SOURCE_DIR) + "/data/legal-dictionary/entries.txt"));
+        authoring::CompileOptions options;
+        options.dictionary = &dictionary;
+        const auto r = authoring::CompileTemplate(longWill(50), options);
+        if (!r.ok()) throw std::runtime_error(r.message);
+        bytes = r.bytes;
+        auto file = CompoundFile::fromBytes(Bytes(bytes.begin(), bytes.end()));
+        t = LoadTemplate(file->root());
+        store.OpenStore(storage->root());
+        StoreNewDocumentAnswers(*t, answers, systemClock());
+        answers.SetAnswer(AnswerValue::text("Tess Testator"), *t->FindFieldByToken(makeToken("TNAM")), 0);
+    }
+    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<Template> t;
+    std::unique_ptr<CompoundFile> storage = CompoundFile::createInMemory();
+    AnswerStore store;
+    DocumentAnswers answers{store};
+};
+
+void fullComposition(benchmark::State& state) {
+    LongDocument doc;
+    DocumentText text(*doc.t, doc.answers);
+    for (auto _ : state) text.ComposeFull();
+    state.SetLabel(std::to_string(text.control().length() / 3000) + " pages of about 3000 characters");
+}
+
+void incrementalUpdate(benchmark::State& state) {
+    LongDocument doc;
+    DocumentText text(*doc.t, doc.answers);
+    text.ComposeFull();
+    const CcsiField& name = *doc.t->FindFieldByToken(makeToken("TNAM"));
+    int i = 0;
+    for (auto _ : state)
+        doc.answers.SetAnswer(AnswerValue::text(i++ % 2 ? "Tess Testator" : "Theodora Testator-Smith"), name, 0,
+                              true);
+}
+
+void saveAndReopen(benchmark::State& state) {
+    LongDocument doc;
+    DocumentText text(*doc.t, doc.answers);
+    text.ComposeFull();
+    DocumentContents contents = NewDocumentContents(*doc.t, "SINGEL.CSI", "", 0);
+    contents.rtf = ComposeDocument(*doc.t, doc.answers, {}).rtf;
+    for (auto _ : state) {
+        auto file = CompoundFile::createInMemory();
+        WriteDocumentStreams(contents, *doc.t, file->root());
+        const Bytes bytes = file->toBytes();
+        auto back = CompoundFile::fromBytes(bytes);
+        benchmark::DoNotOptimize(ReadHeader(back->root()));
+        benchmark::DoNotOptimize(ReadSummaryInformation(back->root()));
+        benchmark::DoNotOptimize(ReadPreviewState(*doc.t, static_cast<std::size_t>(text.control().length()), back->root()));
+    }
+}
+
+BENCHMARK(fullComposition)->Unit(benchmark::kMillisecond);
+BENCHMARK(incrementalUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(saveAndReopen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace lawcrate
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
