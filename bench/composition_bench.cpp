@@ -54,14 +54,15 @@ std::string longWill(int copies) {
         }
     }
     std::string out = head + text;
-    for (int c = 1; c < copies; ++c) out += plain;
+    for (int c = 1; c < copies; ++c)
+        out += plain;
     return out;
 }
 
 struct LongDocument {
     LongDocument() {
-        const DictionarySource dictionary =
-            parseDictionarySource(readFile(std::string(LAWCRATE_SOURCE_DIR) + "/data/legal-dictionary/entries.txt"));
+        const DictionarySource dictionary = parseDictionarySource(
+            readFile(std::string(LAWCRATE_SOURCE_DIR) + "/data/legal-dictionary/entries.txt"));
         authoring::CompileOptions options;
         options.dictionary = &dictionary;
         const auto r = authoring::CompileTemplate(longWill(50), options);
@@ -71,7 +72,8 @@ struct LongDocument {
         t = LoadTemplate(file->root());
         store.OpenStore(storage->root());
         StoreNewDocumentAnswers(*t, answers, systemClock());
-        answers.SetAnswer(AnswerValue::text("Tess Testator"), *t->FindFieldByToken(makeToken("TNAM")), 0);
+        answers.SetAnswer(AnswerValue::text("Tess Testator"),
+                          *t->FindFieldByToken(makeToken("TNAM")), 0);
     }
     std::vector<std::uint8_t> bytes;
     std::unique_ptr<Template> t;
@@ -83,8 +85,10 @@ struct LongDocument {
 void fullComposition(benchmark::State& state) {
     LongDocument doc;
     DocumentText text(*doc.t, doc.answers);
-    for (auto _ : state) text.ComposeFull();
-    state.SetLabel(std::to_string(text.control().length() / 3000) + " pages of about 3000 characters");
+    for (auto _ : state)
+        text.ComposeFull();
+    state.SetLabel(std::to_string(text.control().length() / 3000) +
+                   " pages of about 3000 characters");
 }
 
 void incrementalUpdate(benchmark::State& state) {
@@ -94,8 +98,9 @@ void incrementalUpdate(benchmark::State& state) {
     const CcsiField& name = *doc.t->FindFieldByToken(makeToken("TNAM"));
     int i = 0;
     for (auto _ : state)
-        doc.answers.SetAnswer(AnswerValue::text(i++ % 2 ? "Tess Testator" : "Theodora Testator-Smith"), name, 0,
-                              true);
+        doc.answers.SetAnswer(
+            AnswerValue::text(i++ % 2 ? "Tess Testator" : "Theodora Testator-Smith"), name, 0,
+            true);
 }
 
 void saveAndReopen(benchmark::State& state) {
@@ -111,7 +116,8 @@ void saveAndReopen(benchmark::State& state) {
         auto back = CompoundFile::fromBytes(bytes);
         benchmark::DoNotOptimize(ReadHeader(back->root()));
         benchmark::DoNotOptimize(ReadSummaryInformation(back->root()));
-        benchmark::DoNotOptimize(ReadPreviewState(*doc.t, static_cast<std::size_t>(text.control().length()), back->root()));
+        benchmark::DoNotOptimize(ReadPreviewState(
+            *doc.t, static_cast<std::size_t>(text.control().length()), back->root()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "cli/dump_command.h"
 
+#include "cli/document_command.h"
 #include "cli/template_description.h"
 #include "cli/terminal_notifier.h"
 #include "engine/logic_assembler.h"
@@ -9,7 +10,7 @@
 namespace lawcrate {
 
 namespace {
-constexpr const char* kUsage = "usage: lawcrate-cli dump FILE.CSI [--json] [--code]\n";
+constexpr const char* kUsage = "usage: lawcrate-cli dump FILE.CSI [--json] [--code] | DOC.lcr\n";
 } // namespace
 
 int runDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -33,6 +34,7 @@ int runDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     }
 
+    if (IsDocumentFile(path)) return runDumpDocument(path, out, err);
     TerminalNotifier notifier(err);
     std::unique_ptr<Template> t;
     try {

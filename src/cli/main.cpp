@@ -7,6 +7,7 @@
 #include "cli/assemble_command.h"
 #include "cli/compile_command.h"
 #include "cli/dictionary_command.h"
+#include "cli/document_command.h"
 #include "cli/dump_command.h"
 #include "cli/interview_command.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     try {
         if (command == "dump") return lawcrate::runDump(args, std::cout, std::cerr);
+        if (command == "export") return lawcrate::runExport(args, std::cout, std::cerr);
         if (command == "assemble") return lawcrate::runAssemble(args, std::cout, std::cerr);
         if (command == "interview")
             return lawcrate::runInterview(args, std::cin, std::cout, std::cerr);

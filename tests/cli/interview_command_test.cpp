@@ -10,6 +10,8 @@
 
 #include "authoring/template_compiler.h"
 #include "cli/assemble_command.h"
+#include "cli/document_command.h"
+#include "cli/dump_command.h"
 #include "cli/interview_command.h"
 #include "dictionary/dictionary_source.h"
 #include "document/composition.h"
@@ -180,6 +182,32 @@ TEST(AssembleCommand, SavesADocumentThatReopensWithItsAnswersTablesAndInterview)
     SizeRepeatInstances(*t, answers);
     const std::string text = ComposeDocument(*t, answers, {}).text;
     EXPECT_TRUE(ReadPreviewState(*t, text.size(), file->root()));
+}
+
+TEST(ExportCommand, TheSavedTextReadsBackAsTheAssembledText) {
+    const fs::path dir = fs::path(::testing::TempDir());
+    std::ofstream(dir / "will.json")
+        << R"({"TNAM": "Tess {Testator}", "KIDS": true, "CNAM": ["Amy", "Ben"],
+        "CBRT": ["1/2/2015", "3/4/1990"], "GNAM": "Gus \\ Guardian"})";
+    const fs::path doc = dir / "will.lcr";
+    fs::remove(doc);
+    std::ostringstream out, err;
+    ASSERT_EQ(runAssemble({templatePath("SINGEL"), "--answers", (dir / "will.json").string(), "-o",
+                           doc.string(), "--text", (dir / "will-direct.txt").string()},
+                          out, err),
+              0)
+        << err.str();
+    ASSERT_EQ(runExport({doc.string(), "--text", (dir / "will-export.txt").string()}, out, err), 0)
+        << err.str();
+    const std::string exported = readFile(dir / "will-export.txt");
+    EXPECT_EQ(exported, readFile(dir / "will-direct.txt"));
+    EXPECT_NE(exported.find("Tess {Testator}"), std::string::npos);
+    EXPECT_NE(exported.find("Gus \\ Guardian"), std::string::npos);
+
+    std::ostringstream dump, dumpErr;
+    ASSERT_EQ(runDump({doc.string()}, dump, dumpErr), 0) << dumpErr.str();
+    EXPECT_NE(dump.str().find("template: SINGEL\n"), std::string::npos) << dump.str();
+    EXPECT_NE(dump.str().find("revision: 1\n"), std::string::npos);
 }
 
 TEST(InterviewCommand, WrongCommandLinesAndFilesAreRefused) {

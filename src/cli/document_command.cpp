@@ -1,0 +1,154 @@
+#include "cli/document_command.h"
+
+#include <QGuiApplication>
+
+#include "document/document_streams.h"
+#include "document/summary_information.h"
+#include "engine/interview_persistence.h"
+#include "platform/atomic_file.h"
+#include "platform/compound_file.h"
+#include "platform/encoding.h"
+#include "richtext/rich_text_document.h"
+#include "richtext/rtf_reader.h"
+
+namespace lawcrate {
+
+namespace {
+
+std::unique_ptr<CompoundFile> openDocument(const std::string& path, std::ostream& err) {
+    try {
+        auto file = CompoundFile::open(path, CompoundFile::Mode::ReadShared);
+        if (!file->root().openStream(kHeaderStream)) {
+            err << path << ": not a document (no \"" << kHeaderStream << "\")\n";
+            return nullptr;
+        }
+        return file;
+    } catch (const std::exception& e) {
+        err << path << ": " << e.what() << "\n";
+        return nullptr;
+    }
+}
+
+std::string text(const std::string& cp1252) {
+    return cp1252ToUtf8(cp1252);
+}
+
+// The text control needs a GUI application for its fonts; none is shown.
+void ensureGuiApplication() {
+    if (QGuiApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "lawcrate-cli";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+}
+
+} // namespace
+
+bool IsDocumentFile(const std::string& path) {
+    try {
+        auto file = CompoundFile::open(path, CompoundFile::Mode::ReadShared);
+        return file->root().openStream(kHeaderStream) != nullptr;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int runDumpDocument(const std::string& path, std::ostream& out, std::ostream& err) {
+    auto file = openDocument(path, err);
+    if (!file) return 1;
+    try {
+        out << "Streams\n";
+        for (const CompoundStorage::Entry& e : file->root().children())
+            out << "  "
+                << (!e.name.empty() && e.name[0] == '\005' ? "\\005" + e.name.substr(1) : e.name)
+                << "\n";
+        if (const auto h = ReadHeader(file->root())) {
+            out << "\nHeader\n  template: " << text(h->templateName)
+                << "\n  document type: " << text(h->documentType)
+                << "\n  layout version: " << h->layoutVersion << "\n  mode: " << h->mode
+                << "\n  password: " << (h->password.empty() ? "none" : "set")
+                << "\n  profile: " << text(h->profileName) << "\n  refresh: " << h->refresh << "\n";
+        }
+        if (const auto s = ReadSummaryInformation(file->root())) {
+            out << "\nSummary\n  title: " << text(s->title) << "\n  author: " << text(s->author)
+                << "\n  template: " << text(s->templateName)
+                << "\n  revision: " << text(s->revisionNumber)
+                << "\n  application: " << text(s->applicationName) << "\n";
+        }
+        if (const auto keep = ReadSafeKeeping(file->root())) {
+            out << "\nSafekeeping (" << keep->size() << " strings)\n";
+            for (std::size_t i = 0; i < keep->size(); ++i)
+                if (!(*keep)[i].empty()) out << "  " << i << ": " << text((*keep)[i]) << "\n";
+        }
+        if (const CompoundStream* s = file->root().openStream("DATAINDEX"))
+            out << "\nAnswers\n  \"DATAINDEX\": " << s->data().size() << " bytes\n";
+        if (const CompoundStream* s = file->root().openStream(kPersistentInterviewStream))
+            out << "\nInterview\n  \"" << kPersistentInterviewStream << "\": " << s->data().size()
+                << " bytes\n";
+        if (const CompoundStream* s = file->root().openStream(kContentsStream))
+            out << "\nText\n  \"" << kContentsStream << "\": " << s->data().size()
+                << " bytes of RTF\n";
+    } catch (const std::exception& e) {
+        err << path << ": " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    constexpr const char* kUsage =
+        "usage: lawcrate-cli export DOC.lcr --text F.txt | --rtf F.rtf\n";
+    std::string path, textPath, rtfPath;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--text" && i + 1 < args.size())
+            textPath = args[++i];
+        else if (args[i] == "--rtf" && i + 1 < args.size())
+            rtfPath = args[++i];
+        else if (path.empty() && !args[i].empty() && args[i][0] != '-')
+            path = args[i];
+        else {
+            err << kUsage;
+            return 2;
+        }
+    }
+    if (path.empty() || (textPath.empty() && rtfPath.empty())) {
+        err << kUsage;
+        return 2;
+    }
+    auto file = openDocument(path, err);
+    if (!file) return 1;
+    const CompoundStream* contents = file->root().openStream(kContentsStream);
+    if (!contents) {
+        err << path << ": the document holds no text\n";
+        return 1;
+    }
+    const std::string rtf(contents->data().begin(), contents->data().end());
+    try {
+        if (!rtfPath.empty())
+            replaceFileAtomically(rtfPath, contents->data().data(), contents->data().size(), false);
+        if (!textPath.empty()) {
+            ensureGuiApplication();
+            RichTextDocument doc;
+            if (!ReadRtf(rtf, doc)) {
+                err << path << ": the document's text is damaged\n";
+                return 1;
+            }
+            std::string plain;
+            for (char c : doc.text()) {
+                if (c == '\r') continue;
+                plain += c == '\v' ? '\n' : c;
+            }
+            const std::string utf8 = cp1252ToUtf8(plain);
+            replaceFileAtomically(textPath, reinterpret_cast<const std::uint8_t*>(utf8.data()),
+                                  utf8.size(), false);
+        }
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+    (void)out;
+    return 0;
+}
+
+} // namespace lawcrate
