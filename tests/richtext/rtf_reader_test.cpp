@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextDocument>
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,10 @@ struct TextCase {
     std::string text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class RtfText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(RtfText, Reads) {
@@ -232,6 +237,10 @@ struct CharacterCase {
     QString characters;
 };
 
+void PrintTo(const CharacterCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class RtfCharacters : public ::testing::TestWithParam<CharacterCase> {};
 
 TEST_P(RtfCharacters, Reads) {
@@ -277,6 +286,10 @@ struct CharFormatCase {
     std::int64_t position;
     CharFormatSpec format;
 };
+
+void PrintTo(const CharFormatCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 CharFormatSpec Face(const char* face, int tenths = 120) {
     CharFormatSpec f;
@@ -373,6 +386,10 @@ struct ParagraphCase {
     ParagraphFormatSpec format;
 };
 
+void PrintTo(const ParagraphCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 ParagraphFormatSpec Paragraph(int alignment, int left = 0, int right = 0, int first = 0,
                               std::vector<int> tabs = {}) {
     ParagraphFormatSpec p;
@@ -430,6 +447,10 @@ struct DamageCase {
     bool read;
     std::string text;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RtfDamage : public ::testing::TestWithParam<DamageCase> {};
 
