@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/cdate.h"
+#include "platform/encoding.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
@@ -71,7 +72,7 @@ void ScriptedInterviewView::showPage(const InterviewPage& page) {
                     if (other.field->kind == 10) other.checked = false;
             c.checked = on;
         } else {
-            c.text = typed;
+            c.text = utf8ToCp1252(typed);
         }
     }
 }
@@ -85,7 +86,7 @@ bool ScriptedInterviewView::type(const std::string& token, const std::string& te
                     if (other.field->kind == 10) other.checked = false;
             c.checked = typedYes(text);
         } else {
-            c.text = text;
+            c.text = utf8ToCp1252(text);
         }
         return true;
     }

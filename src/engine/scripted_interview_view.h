@@ -15,7 +15,7 @@ namespace lawcrate {
 
 class Template;
 
-// Field token -> what is typed at instance 0, 1, 2 ...: text, a number, a
+// Field token -> what is typed (UTF-8) at instance 0, 1, 2 ...: text, a number, a
 // date in any form the date reader takes, "1"/"0" (or "yes"/"no") for check
 // boxes and the chosen option. An instance without a text is left as the
 // page shows it.

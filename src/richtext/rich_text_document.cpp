@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -182,12 +183,11 @@ ParagraphFormatSpec RichTextDocument::paragraphFormatAt(std::int64_t position) c
     const QTextBlockFormat q = doc_->findBlock(toDocumentPosition(position)).blockFormat();
     ParagraphFormatSpec f;
     f.alignment = (q.alignment() & Qt::AlignHCenter) ? 1 : (q.alignment() & Qt::AlignRight) ? 2 : 0;
-    f.leftTwips = static_cast<int>(q.leftMargin() * kTwipsPerPoint + 0.5);
-    f.rightTwips = static_cast<int>(q.rightMargin() * kTwipsPerPoint + 0.5);
-    f.firstLineTwips =
-        static_cast<int>(q.textIndent() * kTwipsPerPoint + (q.textIndent() < 0 ? -0.5 : 0.5));
+    f.leftTwips = static_cast<int>(std::lround(q.leftMargin() * kTwipsPerPoint));
+    f.rightTwips = static_cast<int>(std::lround(q.rightMargin() * kTwipsPerPoint));
+    f.firstLineTwips = static_cast<int>(std::lround(q.textIndent() * kTwipsPerPoint));
     for (const QTextOption::Tab& t : q.tabPositions())
-        f.tabTwips.push_back(static_cast<int>(t.position * kTwipsPerPoint + 0.5));
+        f.tabTwips.push_back(static_cast<int>(std::lround(t.position * kTwipsPerPoint)));
     return f;
 }
 
@@ -274,7 +274,7 @@ std::string RichTextDocument::toRtf() const {
             escapeInto(body, fragment.text());
             body += "}";
         }
-        body += b.next().isValid() ? "\\par\n" : "\n";
+        body += "\\par\n"; // a word processor ends every paragraph, the last one too
     }
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     for (std::size_t i = 0; i < fonts.size(); ++i) {

@@ -210,6 +210,45 @@ TEST(ExportCommand, TheSavedTextReadsBackAsTheAssembledText) {
     EXPECT_NE(dump.str().find("revision: 1\n"), std::string::npos);
 }
 
+// What a word processor makes of our RTF: the same text as our own export.
+TEST(AssembleCommand, TheRtfReadsAsTheSameTextInAWordProcessor) {
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
+    const fs::path dir = fs::path(::testing::TempDir()) / "word_processor";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "will.json")
+        << R"({"TNAM": "Tess {Testator}", "KIDS": true, "CNAM": ["Amy", "Ben"],
+        "CBRT": ["1/2/2015", "3/4/1990"], "GNAM": "Gus \\ Guardian", "ENAM": "\u00c9mile Exécuteur"})";
+    std::ostringstream out, err;
+    ASSERT_EQ(
+        runAssemble({templatePath("SINGEL"), "--answers", (dir / "will.json").string(), "--rtf",
+                     (dir / "will.rtf").string(), "--text", (dir / "ours.txt").string()},
+                    out, err),
+        0)
+        << err.str();
+    const std::string command =
+        "cd " + dir.string() + " && HOME=" + dir.string() +
+        " timeout 180 soffice --headless --convert-to 'txt:Text (encoded):UTF8' will.rtf"
+        " > soffice.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir / "soffice.log");
+    auto normalised = [](std::string text) {
+        if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+        std::string out;
+        for (char c : text)
+            if (c != '\r') out += c;
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    };
+    const std::string theirs = normalised(readFile(dir / "will.txt"));
+    EXPECT_EQ(theirs, normalised(readFile(dir / "ours.txt")));
+    EXPECT_NE(theirs.find("Tess {Testator}"), std::string::npos);
+    EXPECT_NE(theirs.find("\xC3\x89mile Ex\xC3\xA9"
+                          "cuteur"),
+              std::string::npos)
+        << "accents survive";
+}
+
 TEST(InterviewCommand, WrongCommandLinesAndFilesAreRefused) {
     EXPECT_EQ(interview({}).exitCode, 2);
     EXPECT_EQ(interview({"x.CSI", "--trace"}).exitCode, 2);

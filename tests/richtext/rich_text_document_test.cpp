@@ -6,6 +6,7 @@
 #include <random>
 
 #include "richtext/rich_text_document.h"
+#include "richtext/rtf_reader.h"
 
 namespace lawcrate {
 namespace {
@@ -85,6 +86,17 @@ TEST(RichTextDocument, EscapesTextInRtf) {
     d.replace(0, 0, "a\\b{c}d \xE9\t\vz", plain());
     const std::string rtf = d.toRtf();
     EXPECT_NE(rtf.find("a\\\\b\\{c\\}d \\'e9\\tab \\line z"), std::string::npos) << rtf;
+}
+
+TEST(RichTextDocument, ItsRtfReadsBackToTheSameText) {
+    for (const char* text : {"A", "A\r\n", "A\r\n\r\nB\tC\vD\r\n", "\r\n", "caf\xE9 {x} \\y"}) {
+        SCOPED_TRACE(text);
+        RichTextDocument d;
+        d.replace(0, 0, text, plain());
+        RichTextDocument back;
+        ASSERT_TRUE(ReadRtf(d.toRtf(), back));
+        EXPECT_EQ(back.text(), text);
+    }
 }
 
 TEST(RichTextDocument, StandsLiberationFontsInForTheTemplatesFaces) {

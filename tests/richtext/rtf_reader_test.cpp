@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
         CharFormatCase{"entries without groups",
                        R"({\rtf1{\fonttbl\f0\fnil Garamond;\f1\fnil Arial;}\f0 x})", 0,
                        Face("Garamond")},
-        CharFormatCase{"a face with escapes and skipped parts",
+        CharFormatCase{"a face with escapes and skipped groups",
                        R"({\rtf1{\fonttbl{\f3\froman{\*\panose 0202}Caf\'e9 Sans{\*\falt X};}})"
                        R"(\f3 x})",
                        0, Face("Caf\xE9 Sans")},
