@@ -22,6 +22,8 @@ class Template;
 struct HeadlessDocument {
     // In memory, or (with a path) a new document file that commit() writes.
     explicit HeadlessDocument(Template& t, const std::string& path = {});
+    // A saved document, opened for writing, with its answers as they are.
+    HeadlessDocument(Template& t, std::unique_ptr<CompoundFile> saved);
     Template& tmpl;
     std::unique_ptr<CompoundFile> storage = CompoundFile::createInMemory();
     AnswerStore store;
@@ -36,6 +38,13 @@ bool ReadAnswersFile(const std::string& path, TypedAnswers& typed, std::ostream&
 // of a repeat group. Fields the template compiler adds for itself (tokens
 // in lower case) are left out.
 nlohmann::ordered_json AnswersJson(const Template& t, DocumentAnswers& answers);
+
+// Writes the document into its file in one commit: the text composed from
+// the answers, the header, summary and safekeeping (kept from the file when it
+// has them), the interview state and the positions. templatePath names the
+// template file; openedAt is when the document was opened or created.
+void SaveHeadlessDocument(HeadlessDocument& doc, const std::string& templatePath,
+                          const PersistentInterview& interview, std::uint64_t openedAt);
 
 enum class ScriptedEnd { ClosingPanel, ReviewPrompt, Failed };
 

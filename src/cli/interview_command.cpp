@@ -1,13 +1,17 @@
 #include "cli/interview_command.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/document_command.h"
 #include "cli/headless_document.h"
 #include "cli/terminal_interview_view.h"
 #include "cli/terminal_notifier.h"
 #include "dictionary/legal_dictionary.h"
+#include "document/document_file.h"
+#include "document/document_streams.h"
 #include "engine/answer_store.h"
 #include "engine/cdate.h"
 #include "engine/field_defaults.h"
@@ -22,7 +26,8 @@ namespace lawcrate {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lawcrate-cli interview TEMPLATE.CSI [--dictionary AppData.dat]\n"
+    "usage: lawcrate-cli interview TEMPLATE.CSI [-o DOC.lcr] [--dictionary AppData.dat]\n"
+    "       lawcrate-cli interview DOC.lcr [--templates DIR] [--dictionary AppData.dat]\n"
     "       lawcrate-cli interview TEMPLATE.CSI --answers A.json [--trace]\n";
 
 constexpr const char* kCommands =
@@ -37,6 +42,7 @@ constexpr const char* kCommands =
     "              jump K shows page K again\n"
     "  hint N      the hint for field N\n"
     "  define TERM what a legal term means\n"
+    "  save        save the document (to the -o file, or the document resumed)\n"
     "  help, quit\n";
 
 int traceInterview(Template& t, const TypedAnswers& typed, bool trace, std::ostream& out) {
@@ -64,12 +70,27 @@ std::string trim(const std::string& s) {
     return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
 }
 
-int terminalInterview(Template& t, const std::string& dictionaryPath, std::istream& in,
-                      std::ostream& out) {
-    HeadlessDocument s(t);
+// A terminal interview of a new document (saved to documentPath when one is
+// given), or of a saved one (resume) that continues where it stopped.
+int terminalInterview(Template& t, const std::string& templatePath, HeadlessDocument& s,
+                      bool resume, bool saveable, const std::string& dictionaryPath,
+                      std::istream& in, std::ostream& out) {
+    const std::uint64_t openedAt = FileTimeOf(std::chrono::system_clock::now());
     TerminalNotifier notifier(out);
     TerminalInterviewView view(t, s.answers, out, notifier);
     InterviewFlow flow(t, s.answers, *s.machine, view);
+    auto save = [&] {
+        if (!saveable) return false;
+        try {
+            flow.StoreShownPage();
+            SaveHeadlessDocument(s, templatePath, flow.SaveState(), openedAt);
+            out << "Saved.\n";
+            return true;
+        } catch (const std::exception& e) {
+            out << "The document could not be saved: " << e.what() << "\n";
+            return false;
+        }
+    };
     std::unique_ptr<CompoundFile> dictionaryFile;
     LegalDictionary dictionary;
     if (!dictionaryPath.empty()) {
@@ -81,10 +102,22 @@ int terminalInterview(Template& t, const std::string& dictionaryPath, std::istre
         }
     }
     out << "Interview: " << cp1252ToUtf8(t.info().title) << " (type help for the commands)\n";
-    flow.StartInterview(InterviewFlow::NewInterview);
+    if (resume) {
+        try {
+            LoadInterviewState(t.info().ruleBase, s.storage->root());
+            const PersistentInterview saved = LoadPersistentInterview(s.storage->root(), t);
+            flow.StartInterview(InterviewFlow::ResumeVisible, &saved);
+        } catch (const InterviewStateError& e) {
+            out << e.what() << "; the interview starts from its beginning.\n";
+            flow.StartInterview(InterviewFlow::NewInterview);
+        }
+    } else {
+        flow.StartInterview(InterviewFlow::NewInterview);
+    }
     std::string line;
     while (!flow.failed()) {
         if (view.atClosingPanel()) {
+            save();
             out << AnswersJson(t, s.answers).dump(2) << "\n";
             return 0;
         }
@@ -100,6 +133,7 @@ int terminalInterview(Template& t, const std::string& dictionaryPath, std::istre
             view.answerReviewPrompt(word == "yes");
             flow.NextPage();
             if (view.previewRequested()) {
+                save();
                 out << AnswersJson(t, s.answers).dump(2) << "\n";
                 return 0;
             }
@@ -111,13 +145,16 @@ int terminalInterview(Template& t, const std::string& dictionaryPath, std::istre
             flow.AddInstance();
         } else if (word == "delete") {
             flow.PressDeleteInstance();
-        } else if (word == "pages") {
-            for (std::size_t i = 0; i < flow.pages().size(); ++i)
-                out << "  " << i + 1 << ". " << cp1252ToUtf8(flow.pages()[i]->templateName)
-                    << (flow.pages()[i]->instance
-                            ? " #" + std::to_string(flow.pages()[i]->instance + 1)
-                            : "")
-                    << "\n";
+        } else if (word == "pages" || word == "review") {
+            for (std::size_t i = 0; i < flow.pages().size(); ++i) {
+                const CIVQData& p = *flow.pages()[i];
+                out << "  " << i + 1 << ". " << cp1252ToUtf8(p.templateName)
+                    << (p.instance ? " #" + std::to_string(p.instance + 1) : "")
+                    << (p.complete ? "" : "  (incomplete)") << "\n";
+            }
+            out << "> " << std::flush;
+        } else if (word == "save") {
+            if (!save()) out << "There is no document file to save to (give one with -o).\n";
             out << "> " << std::flush;
         } else if (word == "jump" && !rest.empty() &&
                    std::isdigit(static_cast<unsigned char>(rest[0]))) {
@@ -158,15 +195,44 @@ int terminalInterview(Template& t, const std::string& dictionaryPath, std::istre
 
 } // namespace
 
+// The template a document names: NAME.CSI, its case ignored, in the folders
+// given, or beside the document, or in the templates folder of this build.
+std::string findTemplate(const std::string& name, const std::string& documentPath,
+                         const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders;
+    if (!folder.empty()) folders.push_back(folder);
+    folders.push_back(fs::path(documentPath).parent_path());
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) folders.push_back(self.parent_path().parent_path().parent_path() / "templates");
+    std::string wanted = name + ".csi";
+    for (char& c : wanted)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const fs::path& dir : folders) {
+        for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec)) {
+            std::string file = entry.path().filename().string();
+            for (char& c : file)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (file == wanted) return entry.path().string();
+        }
+    }
+    return {};
+}
+
 int runInterview(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                  std::ostream& err) {
-    std::string path, answersPath, dictionaryPath;
+    std::string path, answersPath, dictionaryPath, documentPath, templatesFolder;
     bool trace = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--answers" && i + 1 < args.size()) {
             answersPath = args[++i];
         } else if (args[i] == "--dictionary" && i + 1 < args.size()) {
             dictionaryPath = args[++i];
+        } else if (args[i] == "-o" && i + 1 < args.size()) {
+            documentPath = args[++i];
+        } else if (args[i] == "--templates" && i + 1 < args.size()) {
+            templatesFolder = args[++i];
         } else if (args[i] == "--trace") {
             trace = true;
         } else if (path.empty() && !args[i].empty() && args[i][0] != '-') {
@@ -181,6 +247,32 @@ int runInterview(const std::vector<std::string>& args, std::istream& in, std::os
         return 2;
     }
     TerminalNotifier notifier(err);
+    // A saved document: its template, then the interview where it stopped.
+    if (IsDocumentFile(path)) {
+        try {
+            auto file = CompoundFile::open(path, CompoundFile::Mode::ReadWriteExclusive);
+            const auto header = ReadHeader(file->root());
+            const std::string templatePath =
+                header ? findTemplate(header->templateName, path, templatesFolder) : "";
+            if (templatePath.empty()) {
+                err << path << ": its template "
+                    << (header ? cp1252ToUtf8(header->templateName) : "")
+                    << ".CSI cannot be found\n";
+                return 1;
+            }
+            std::unique_ptr<Template> t = LoadTemplate(templatePath, notifier);
+            if (!t) return 1;
+            if (header->templateTime != t->info().templateDate) {
+                err << path << ": its template has changed since the document was saved\n";
+                return 1;
+            }
+            HeadlessDocument doc(*t, std::move(file));
+            return terminalInterview(*t, templatePath, doc, true, true, dictionaryPath, in, out);
+        } catch (const std::exception& e) {
+            err << path << ": " << e.what() << "\n";
+            return 1;
+        }
+    }
     std::unique_ptr<Template> t;
     try {
         t = LoadTemplate(path, notifier);
@@ -194,7 +286,14 @@ int runInterview(const std::vector<std::string>& args, std::istream& in, std::os
         if (!ReadAnswersFile(answersPath, typed, err)) return 1;
         return traceInterview(*t, typed, trace, out);
     }
-    return terminalInterview(*t, dictionaryPath, in, out);
+    try {
+        HeadlessDocument doc(*t, documentPath);
+        return terminalInterview(*t, path, doc, false, !documentPath.empty(), dictionaryPath, in,
+                                 out);
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
 }
 
 } // namespace lawcrate

@@ -81,6 +81,8 @@ class InterviewFlow {
     // The window switches to the preview: the answers of the page on screen
     // are stored first, in review as on any page.
     void LeaveForPreview();
+    // Stores the answers of the page on screen as they stand (before a save).
+    void StoreShownPage() { LeaveForPreview(); }
     void AddInstance();
     void DeleteInstance(bool stay);
     // The delete-instance button: refuses with a message, or deletes.

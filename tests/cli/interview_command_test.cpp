@@ -96,6 +96,33 @@ TEST(InterviewCommand, ATerminalInterviewOfTheWillReachesTheEnd) {
     EXPECT_EQ(answers["GNAM"], "Gus Guardian");
 }
 
+TEST(InterviewCommand, SavesTheDocumentAndResumesItWhereItStopped) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "resume";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string tmpl = templatePath("SINGEL");
+    fs::copy_file(tmpl, dir / "SINGEL.CSI");
+    const std::string doc = (dir / "will.lcr").string();
+    const InterviewRun first =
+        interview({(dir / "SINGEL.CSI").string(), "-o", doc},
+                  "1 Tess Testator\n4 oh\nnext\n1 Eve Executor\nsave\nquit\n");
+    EXPECT_EQ(first.exitCode, 1) << "left unfinished";
+    EXPECT_NE(first.out.find("Saved."), std::string::npos) << first.out;
+
+    // The document finds its template beside it and goes on at the executor's page.
+    const InterviewRun second =
+        interview({doc}, "next\nnext\nnext\nnext\nnext\nnext\nnext\nnext\nnext\nno\n");
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    EXPECT_EQ(second.out.find("== TSTR =="), std::string::npos) << "not from the beginning";
+    const std::size_t exec = second.out.find("== EXEC ==");
+    ASSERT_NE(exec, std::string::npos);
+    EXPECT_NE(second.out.find("Executor's full name: Eve Executor", exec), std::string::npos);
+    const nlohmann::json answers = answersOf(second.out);
+    EXPECT_EQ(answers["TNAM"], "Tess Testator");
+    EXPECT_EQ(answers["TSTA"], "Ohio");
+    EXPECT_EQ(answers["ENAM"], "Eve Executor");
+}
+
 TEST(InterviewCommand, ReportsInputThatDoesNotFit) {
     const InterviewRun r = interview({templatePath("SINGEL")}, "4 zz\n9 x\n1\nquit\n");
     EXPECT_EQ(r.exitCode, 1);
