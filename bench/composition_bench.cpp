@@ -121,7 +121,31 @@ void saveAndReopen(benchmark::State& state) {
     }
 }
 
+// The same through the disk: a new file committed (temporary file, flush,
+// rename), then opened and read.
+void saveAndReopenOnDisk(benchmark::State& state) {
+    LongDocument doc;
+    DocumentText text(*doc.t, doc.answers);
+    text.ComposeFull();
+    DocumentContents contents = NewDocumentContents(*doc.t, "SINGEL.CSI", "", 0);
+    contents.rtf = ComposeDocument(*doc.t, doc.answers, {}).rtf;
+    const std::string path = "/tmp/lawcrate-composition-bench.lcr";
+    for (auto _ : state) {
+        {
+            auto file = CompoundFile::create(path);
+            WriteDocumentStreams(contents, *doc.t, file->root());
+            file->commit();
+        }
+        auto back = CompoundFile::open(path, CompoundFile::Mode::ReadShared);
+        benchmark::DoNotOptimize(ReadHeader(back->root()));
+        benchmark::DoNotOptimize(ReadPreviewState(
+            *doc.t, static_cast<std::size_t>(text.control().length()), back->root()));
+    }
+    std::remove(path.c_str());
+}
+
 BENCHMARK(fullComposition)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveAndReopenOnDisk)->Unit(benchmark::kMillisecond);
 BENCHMARK(incrementalUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(saveAndReopen)->Unit(benchmark::kMillisecond);
 
