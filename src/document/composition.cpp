@@ -25,7 +25,9 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool offAt(const CcsiField& f, std::size_t k, DocumentAnswers& answers) {
+} // namespace
+
+bool FieldOffAt(const CcsiField& f, std::size_t k, DocumentAnswers& answers) {
     const std::optional<AnswerValue> a =
         answers.GetAnswer(f.token(), static_cast<std::uint16_t>(k));
     if (!a) return true;
@@ -43,6 +45,8 @@ bool offAt(const CcsiField& f, std::size_t k, DocumentAnswers& answers) {
         return false;
     }
 }
+
+namespace {
 
 const CcsiField* sectionGroupOf(const CcsiFragment& f) {
     for (const CcsiField* g = f.governingField; g; g = g->ParentField())
@@ -166,6 +170,7 @@ class Composer {
             auto* section = dynamic_cast<CcsiSection*>(s);
             if (!section) continue;
             const std::size_t instances = section->InstanceCount();
+            if (instances == 0) placeEmptySection(*section);
             for (std::size_t k = 0; k < instances; ++k)
                 for (CTleaf* p = section->FirstChild(); p; p = p->next())
                     if (auto* paragraph = dynamic_cast<CcsiParagraph*>(p))
@@ -176,6 +181,15 @@ class Composer {
     }
 
   private:
+    // A section without instances still gives its fragments a place.
+    void placeEmptySection(CcsiSection& section) {
+        for (CTleaf* n = section.FirstChild(); n; n = NextInTree(&section, n))
+            if (auto* f = dynamic_cast<CcsiFragment*>(n)) {
+                f->starts.assign(1, static_cast<std::int32_t>(out_.text.size()));
+                f->lengths.assign(1, 0);
+            }
+    }
+
     std::vector<CcsiFragment*> fragmentsOf(CcsiParagraph& p) {
         std::vector<CcsiFragment*> list;
         for (CTleaf* f = p.FirstChild(); f; f = f->next())
@@ -272,7 +286,7 @@ class Composer {
             out += "\\li" + std::to_string(s->leftIndent.twips()) + "\\ri" +
                    std::to_string(s->rightIndent.twips());
         else if (s->indentMode == 2)
-            out += "\\fi-" + std::to_string(s->indentAmount.twips()) + "\\li" +
+            out += "\\fi" + std::to_string(-s->indentAmount.twips()) + "\\li" +
                    std::to_string(s->leftIndent.twips());
         for (const auto& tab : s->tabList.tabs)
             out += "\\tx" + std::to_string(tab->position.twips());
@@ -314,7 +328,7 @@ bool FragmentLeftOut(const CcsiFragment& f, std::size_t k, DocumentAnswers& answ
     const CcsiField* group = sectionGroupOf(f);
     bool aboveGroup = false;
     for (const CcsiField* g = f.governingField; g; g = g->ParentField()) {
-        if (offAt(*g, aboveGroup ? 0 : k, answers)) return true;
+        if (FieldOffAt(*g, aboveGroup ? 0 : k, answers)) return true;
         if (g == group) aboveGroup = true;
     }
     return false;

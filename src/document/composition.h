@@ -12,6 +12,7 @@
 
 namespace lawcrate {
 
+class CcsiField;
 class CcsiFragment;
 class CcsiSection;
 class DocumentAnswers;
@@ -25,6 +26,10 @@ struct ComposedDocument {
 // Gives every fragment of a repeated section one table entry per instance of
 // its repeat group (at least one), as the interview left the answers.
 void SizeRepeatInstances(Template& t, DocumentAnswers& answers);
+
+// Whether a governing field is off at instance k: no answer there, or one
+// whose value is zero (or empty).
+bool FieldOffAt(const CcsiField& f, std::size_t k, DocumentAnswers& answers);
 
 // Whether fragment f is left out of instance k of its section: its governing
 // field, or a field above it, is off.

@@ -1,5 +1,6 @@
 #include "document/document_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/cdate.h"
@@ -51,14 +52,16 @@ DocumentContents NewDocumentContents(const Template& t, const std::string& templ
     doc.safeKeeping[10] = dateText(now);
     doc.safeKeeping[12] = "1";
     doc.safeKeeping[15] = kApplicationTitle;
-    doc.margins = {static_cast<std::int16_t>(t.info().leftMargin.twips()),
-                   static_cast<std::int16_t>(t.info().topMargin.twips()),
-                   static_cast<std::int16_t>(t.info().rightMargin.twips()),
-                   static_cast<std::int16_t>(t.info().bottomMargin.twips())};
+    auto twips = [](const CMeasurement& m) {
+        return static_cast<std::int16_t>(std::clamp(m.twips(), 0, 32767));
+    };
+    doc.margins = {twips(t.info().leftMargin), twips(t.info().topMargin),
+                   twips(t.info().rightMargin), twips(t.info().bottomMargin)};
     return doc;
 }
 
 void UpdateForSave(DocumentContents& doc, std::uint64_t now, std::uint64_t openedAt) {
+    doc.safeKeeping.resize(kSafeKeepingStrings);
     SummaryInformation& s = doc.summary;
     s.lastSaved = now;
     if (now > openedAt) s.totalEditingTime += now - openedAt;

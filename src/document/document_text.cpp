@@ -117,6 +117,7 @@ void DocumentText::formatFragment(std::size_t place, std::size_t k) {
 
 void DocumentText::formatParagraph(std::size_t paragraph, std::size_t k) {
     const auto [first, end] = paragraphs_[paragraph];
+    if (first == end || k >= places_[first].fragment->starts.size()) return;
     const std::int64_t from = places_[first].fragment->starts[k];
     const std::int64_t to = endOf(end - 1, k);
     if (to > from) {
@@ -230,10 +231,7 @@ bool DocumentText::fieldOff(const CcsiField& field, std::size_t k) {
     // Its enclosing fields; those above its repeat group answer at instance 0.
     bool aboveGroup = field.kind == 14;
     for (const CcsiField* g = field.ParentField(); g; g = g->ParentField()) {
-        const std::optional<AnswerValue> a =
-            answers_.GetAnswer(g->token(), static_cast<std::uint16_t>(aboveGroup ? 0 : k));
-        if (!a || (a->type() == static_cast<std::uint16_t>(ValueType::Word) && a->asWord() == 0))
-            return true;
+        if (FieldOffAt(*g, aboveGroup ? 0 : k, answers_)) return true;
         if (g->kind == 14) aboveGroup = true;
     }
     return false;
@@ -256,8 +254,7 @@ void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
         }
     }
     if (fieldOff(field, k)) return;
-    const std::optional<AnswerValue> value = answers_.GetAnswer(field.token(), k);
-    const bool on = value && value->asWord() != 0;
+    const bool on = !FieldOffAt(field, k, answers_);
     if (auto* control = dynamic_cast<const CcsiControlField*>(&field)) {
         const auto* first = dynamic_cast<const CcsiFragment*>(control->firstGoverned);
         const auto* last = dynamic_cast<const CcsiFragment*>(control->lastGoverned);
@@ -276,13 +273,15 @@ void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
         } else {
             removeRange(first, last, k);
         }
-        updateDescendants(*control, on);
+        updateDescendants(*control, on, k);
         return;
     }
     auto* entry = dynamic_cast<const CcsiEntryField*>(&field);
     if (!entry || !entry->shownFragment) return;
     const std::size_t place = placeOf(entry->shownFragment);
-    if (place >= places_.size()) return;
+    // An answer at an instance the text has no place for yet shows when the
+    // instance is added.
+    if (place >= places_.size() || k >= entry->shownFragment->starts.size()) return;
     if (collapses(*entry->shownFragment))
         renderParagraph(places_[place].paragraph, k);
     else
@@ -291,7 +290,12 @@ void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
 
 // The text the fields under a check box or option govern follows it too: a
 // fragment shows only while every field above its own is on.
-void DocumentText::updateDescendants(const CcsiControlField& field, bool on) {
+// The text the fields under a check box or option govern follows it too: a
+// fragment shows only while every field above its own is on. A field above a
+// repeat group answers for every instance of the group's section; a field
+// inside the group for its own instance only.
+void DocumentText::updateDescendants(const CcsiControlField& field, bool on, std::size_t k) {
+    const bool aboveGroups = field.EnclosingRepeatGroup() == nullptr && field.kind != 14;
     for (CTleaf* n = field.FirstChild(); n; n = NextInTree(&field, n)) {
         auto* d = dynamic_cast<const CcsiControlField*>(n);
         const auto* first = d ? dynamic_cast<const CcsiFragment*>(d->firstGoverned) : nullptr;
@@ -300,14 +304,16 @@ void DocumentText::updateDescendants(const CcsiControlField& field, bool on) {
         const std::size_t a = placeOf(first), b = placeOf(last);
         if (a >= places_.size() || b >= places_.size()) continue;
         const std::size_t instances = places_[a].fragment->starts.size();
-        for (std::size_t k = 0; k < instances; ++k) {
+        const std::size_t from = aboveGroups ? 0 : k,
+                          to = aboveGroups ? instances : std::min(k + 1, instances);
+        for (std::size_t i = from; i < to; ++i) {
             if (!on) {
-                removeRange(first, last, k);
+                removeRange(first, last, i);
                 continue;
             }
             const CcsiSection* previous = nullptr;
-            for (std::size_t i = a; i <= b; ++i)
-                if (places_[i].section != previous) renderSection(previous = places_[i].section, k);
+            for (std::size_t x = a; x <= b; ++x)
+                if (places_[x].section != previous) renderSection(previous = places_[x].section, i);
         }
     }
 }

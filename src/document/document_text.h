@@ -42,7 +42,7 @@ class DocumentText {
     bool renderFragment(std::size_t place, std::size_t k);
     void renderParagraph(std::size_t paragraph, std::size_t k);
     void renderSection(const CcsiSection* section, std::size_t k);
-    void updateDescendants(const CcsiControlField& field, bool on);
+    void updateDescendants(const CcsiControlField& field, bool on, std::size_t k);
     void removeRange(const CcsiFragment* first, const CcsiFragment* last, std::size_t k);
     void addInstance(const CcsiSection* section, std::size_t k);
     void shiftAfter(std::size_t place, std::size_t k, std::int64_t delta);

@@ -18,6 +18,9 @@ namespace {
 QString fromCp1252(const std::string& text) {
     QString s = QString::fromUtf8(cp1252ToUtf8(text));
     s.replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
+    // A lone CR or LF is a line break, one character, as "\v" is.
+    s.replace(QChar('\r'), QChar::LineSeparator);
+    s.replace(QChar('\n'), QChar::LineSeparator);
     s.replace(QChar('\v'), QChar::LineSeparator);
     return s;
 }
@@ -139,10 +142,29 @@ void RichTextDocument::replace(std::int64_t start, std::int64_t end, const std::
                                const CharFormatSpec& format) {
     start = std::clamp<std::int64_t>(start, 0, length());
     end = std::clamp<std::int64_t>(end, start, length());
+    const int from = toDocumentPosition(start), to = toDocumentPosition(end);
+    // Paragraphs keep their own formats whatever marks the edit removes or
+    // adds: the one holding the start keeps its format, the one holding the
+    // end keeps its format, and a paragraph removed from its start leaves
+    // its place to the next one.
+    const QTextBlock startBlock = doc_->findBlock(from);
+    const bool fromParagraphStart = startBlock.position() == from;
+    const QTextBlockFormat before = startBlock.blockFormat();
+    const QTextBlockFormat after = doc_->findBlock(to).blockFormat();
+    const QString inserted = fromCp1252(text);
     QTextCursor c(doc_.get());
-    c.setPosition(toDocumentPosition(start));
-    c.setPosition(toDocumentPosition(end), QTextCursor::KeepAnchor);
-    c.insertText(fromCp1252(text), toQt(format));
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    const bool removesMarks = c.selectedText().contains(QChar::ParagraphSeparator);
+    c.insertText(inserted, toQt(format));
+    if (inserted.contains(QChar::ParagraphSeparator)) {
+        c.setBlockFormat(after);
+        QTextCursor first(doc_.get());
+        first.setPosition(from);
+        first.setBlockFormat(before);
+    } else if (removesMarks) {
+        c.setBlockFormat(fromParagraphStart ? after : before);
+    }
 }
 
 void RichTextDocument::setCharFormat(std::int64_t start, std::int64_t end,
@@ -166,9 +188,11 @@ void RichTextDocument::setParagraphFormat(std::int64_t start, std::int64_t end,
     for (int t : f.tabTwips)
         tabs.append(QTextOption::Tab(t / kTwipsPerPoint, QTextOption::LeftTab));
     q.setTabPositions(tabs);
+    // The paragraphs of [start, end): a range that ends just after a
+    // paragraph mark does not reach into the next paragraph.
     QTextCursor c(doc_.get());
     c.setPosition(toDocumentPosition(start));
-    c.setPosition(toDocumentPosition(end), QTextCursor::KeepAnchor);
+    c.setPosition(toDocumentPosition(std::max(start, end - 1)), QTextCursor::KeepAnchor);
     c.setBlockFormat(q);
 }
 

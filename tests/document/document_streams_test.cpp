@@ -53,6 +53,13 @@ TEST(DocumentPassword, IsCheckedWithoutRegardToCaseAndNeverStoredAsItIs) {
     EXPECT_TRUE(DocumentPasswordMatches(stored, "open sesame"));
     EXPECT_TRUE(DocumentPasswordMatches(stored, "OPEN SESAME"));
     EXPECT_FALSE(DocumentPasswordMatches(stored, "open sesam"));
+    EXPECT_TRUE(DocumentPasswordMatches(HashDocumentPassword("\xC9t\xE9"), "\xE9T\xC9"))
+        << "accented letters fold too";
+    // A stored hash asking for more work than ours is refused, not computed.
+    std::string costly = stored;
+    costly.replace(costly.find("t="), costly.find(",p=") - costly.find("t="), "t=4000000");
+    EXPECT_FALSE(DocumentPasswordMatches(costly, "open sesame"));
+    EXPECT_FALSE(DocumentPasswordMatches("not a hash", "x"));
     EXPECT_EQ(HashDocumentPassword(""), "");
     EXPECT_TRUE(DocumentPasswordMatches("", "anything"));
 }

@@ -18,6 +18,7 @@
 #include "engine/field_defaults.h"
 #include "engine/logic_machine.h"
 #include "platform/compound_file.h"
+#include "richtext/rich_text_document.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
@@ -138,6 +139,54 @@ TEST_P(IncrementalComposition, AlwaysEqualsAFreshFullComposition) {
             ASSERT_EQ(a[i]->starts, b[i]->starts) << "fragment " << i;
             ASSERT_EQ(a[i]->lengths, b[i]->lengths) << "fragment " << i;
             (void)running;
+        }
+    }
+    // And the formats, paragraph by paragraph and run by run.
+    auto again = load(bytes);
+    DocumentText full(*again, answers);
+    full.ComposeFull();
+    ASSERT_EQ(text.control().text(), full.control().text());
+    for (const CcsiFragment* f : fragmentsOf(*again))
+        for (std::size_t k = 0; k < f->starts.size(); ++k) {
+            if (f->lengths[k] == 0) continue;
+            ASSERT_EQ(text.control().paragraphFormatAt(f->starts[k]),
+                      full.control().paragraphFormatAt(f->starts[k]))
+                << "at " << f->starts[k];
+            ASSERT_EQ(text.control().charFormatAt(f->starts[k]),
+                      full.control().charFormatAt(f->starts[k]))
+                << "at " << f->starts[k];
+        }
+}
+// The formats too: a document kept current equals one composed anew.
+TEST_P(IncrementalComposition, KeepsTheFormatsOfAFullComposition) {
+    const auto bytes = compiled(GetParam());
+    auto live = load(bytes);
+    auto storage = CompoundFile::createInMemory();
+    AnswerStore store;
+    ASSERT_EQ(store.OpenStore(storage->root()), kStoreOk);
+    DocumentAnswers answers(store);
+    StoreNewDocumentAnswers(*live, answers, systemClock());
+    std::unique_ptr<RichTextDocument> expected;
+    {
+        DocumentText text(*live, answers);
+        text.ComposeFull();
+        for (CTleaf* n = live->info().fields.FirstChild(); n;
+             n = NextInTree(&live->info().fields, n)) {
+            auto* f = static_cast<const CcsiField*>(n);
+            if (f->kind == 9)
+                answers.SetAnswer(AnswerValue::word(1), *f, 0, true);
+            else if (f->kind == 0 && !f->repeating)
+                answers.SetAnswer(AnswerValue::text("Answer"), *f, 0, true);
+        }
+        auto fresh = load(bytes);
+        DocumentText full(*fresh, answers);
+        full.ComposeFull();
+        ASSERT_EQ(text.control().text(), full.control().text());
+        for (std::int64_t p = 0; p < full.control().length(); ++p) {
+            ASSERT_EQ(text.control().paragraphFormatAt(p), full.control().paragraphFormatAt(p))
+                << "at " << p << ": "
+                << full.control().text(std::max<std::int64_t>(0, p - 60), p + 20);
+            ASSERT_EQ(text.control().charFormatAt(p), full.control().charFormatAt(p)) << "at " << p;
         }
     }
 }

@@ -81,6 +81,28 @@ TEST(RichTextDocument, FormatsRangesAndParagraphs) {
     EXPECT_NE(rtf.find("{\\colortbl;\\red255\\green0\\blue0;}"), std::string::npos) << rtf;
 }
 
+TEST(RichTextDocument, AParagraphsFormatStaysInItsParagraph) {
+    RichTextDocument d;
+    d.replace(0, 0, "First\r\nSecond\r\nThird", plain());
+    ParagraphFormatSpec centred;
+    centred.alignment = 1;
+    d.setParagraphFormat(0, 7, centred); // "First" with its paragraph mark
+    EXPECT_EQ(d.paragraphFormatAt(0).alignment, 1);
+    EXPECT_EQ(d.paragraphFormatAt(7).alignment, 0) << "the next paragraph is untouched";
+    // Replacing the end of the first paragraph, mark included, keeps the
+    // second paragraph's own format.
+    ParagraphFormatSpec right;
+    right.alignment = 2;
+    d.setParagraphFormat(7, 8, right);
+    d.replace(3, 7, "ST\r\n", plain());
+    EXPECT_EQ(d.text(), "FirST\r\nSecond\r\nThird");
+    EXPECT_EQ(d.paragraphFormatAt(0).alignment, 1);
+    EXPECT_EQ(d.paragraphFormatAt(7).alignment, 2);
+    // A lone line feed is a line break, not a new paragraph.
+    d.replace(0, 0, "a\nb", plain());
+    EXPECT_EQ(d.text(0, 3), "a\vb");
+}
+
 TEST(RichTextDocument, EscapesTextInRtf) {
     RichTextDocument d;
     d.replace(0, 0, "a\\b{c}d \xE9\t\vz", plain());
