@@ -122,10 +122,12 @@ TEST_P(IncrementalComposition, AlwaysEqualsAFreshFullComposition) {
             answers.SetAnswer(v, f, k, true);
             // As a page commits it: every option of a choice is propagated.
             ASSERT_TRUE(Propagate(machine, f.nodeIndex));
-            if (auto* option = dynamic_cast<const CcsiControlField*>(&f); option && f.kind == 10)
+            if (auto* option = dynamic_cast<const CcsiControlField*>(&f); option && f.kind == 10) {
                 for (const CcsiControlField* o = option->nextChoice; o && o != option;
-                     o = o->nextChoice)
+                     o = o->nextChoice) {
                     ASSERT_TRUE(Propagate(machine, o->nodeIndex));
+                }
+            }
             did = "set " + tokenText(f.token()) + " at " + std::to_string(k);
         }
         SCOPED_TRACE("step " + std::to_string(step) + ": " + did);
