@@ -255,6 +255,24 @@ void CompoundFile::commit() {
     committed_ = std::move(bytes);
 }
 
+void CompoundFile::commitAs(const std::string& path) {
+    if (!path_.empty() && path == path_) return commit();
+    Bytes bytes = toBytes();
+    // Someone else's document at the new path stays theirs.
+    UniqueFd heldUntilReplaced = lockExisting(path);
+    UniqueFd fd = replaceFileAtomically(path, bytes.data(), bytes.size(), true);
+    lock_ = std::make_unique<Lock>(Lock{std::move(fd)});
+    path_ = path;
+    mode_ = Mode::ReadWriteExclusive;
+    committed_ = std::move(bytes);
+}
+
+void CompoundFile::writeCopy(const std::string& path) const {
+    const Bytes bytes = toBytes();
+    UniqueFd heldUntilReplaced = lockExisting(path);
+    replaceFileAtomically(path, bytes.data(), bytes.size(), false);
+}
+
 void CompoundFile::revert() {
     root_ =
         committed_.empty() ? std::make_unique<CompoundStorage>(kRootName) : parseTree(committed_);

@@ -130,6 +130,16 @@ class CompoundFile {
     // PathNotFound, DiskFull, WriteFault). The lock is kept throughout.
     void commit();
 
+    // Writes the whole tree atomically to another path, which is this file's
+    // path from then on (opened ReadWriteExclusive, the lock moving with it).
+    // A container in memory gets its first file this way. Throws StorageError
+    // and changes nothing when the write fails.
+    void commitAs(const std::string& path);
+
+    // Writes the tree as it is now to path (atomically, mode 0600 for a new
+    // file); this file keeps its own path, lock and uncommitted changes.
+    void writeCopy(const std::string& path) const;
+
     // Drops every change since open or the last commit.
     void revert();
 

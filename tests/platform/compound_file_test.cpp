@@ -526,6 +526,64 @@ TEST_F(CompoundFileOnDisk, AWriterKeepsOtherWritersOut) {
               StorageErrorCode::SharingViolation);
 }
 
+TEST_F(CompoundFileOnDisk, CommitAsMovesTheFileAndItsLock) {
+    const auto kWrite = CompoundFile::Mode::ReadWriteExclusive;
+    const std::string first = sampleDocument("first.lcd");
+    const Bytes firstBytes = readFile(first);
+    auto file = CompoundFile::open(first, kWrite);
+    file->root().createStream("More");
+
+    // Another writer's file at the new path is not taken over.
+    {
+        const std::string held = sampleDocument("held.lcd");
+        auto other = CompoundFile::open(held, kWrite);
+        EXPECT_EQ(codeOf([&] { file->commitAs(held); }), StorageErrorCode::SharingViolation);
+        EXPECT_EQ(file->path(), first);
+    }
+    // A missing folder fails and leaves everything as it was.
+    EXPECT_EQ(codeOf([&] { file->commitAs(path("no/such/folder.lcd")); }),
+              StorageErrorCode::PathNotFound);
+    EXPECT_EQ(file->path(), first);
+
+    file->commitAs(path("second.lcd"));
+    EXPECT_EQ(file->path(), path("second.lcd"));
+    EXPECT_EQ(modeOf(path("second.lcd")), 0600u);
+    EXPECT_EQ(readFile(first), firstBytes) << "the old file keeps what it had";
+    EXPECT_NO_THROW(CompoundFile::open(first, kWrite)) << "and is free again";
+    EXPECT_EQ(codeOf([&] { CompoundFile::open(path("second.lcd"), kWrite); }),
+              StorageErrorCode::SharingViolation);
+    auto reread = CompoundFile::open(path("second.lcd"), CompoundFile::Mode::ReadShared);
+    EXPECT_NE(reread->root().openStream("More"), nullptr);
+
+    // A document that lived in memory gets its first file the same way.
+    auto fresh = CompoundFile::createInMemory();
+    fillSample(fresh->root());
+    fresh->commitAs(path("fresh.lcd"));
+    fresh->root().createStream("Later");
+    fresh->commit();
+    EXPECT_NE(CompoundFile::open(path("fresh.lcd"), CompoundFile::Mode::ReadShared)
+                  ->root()
+                  .openStream("Later"),
+              nullptr);
+}
+
+TEST_F(CompoundFileOnDisk, WriteCopyLeavesTheFileItsPathAndChanges) {
+    const std::string doc = sampleDocument("doc.lcd");
+    const Bytes committed = readFile(doc);
+    auto file = CompoundFile::open(doc, CompoundFile::Mode::ReadWriteExclusive);
+    file->root().createStream("Unsaved");
+    file->writeCopy(path("copy.lcd"));
+    file->writeCopy(path("copy.lcd")); // a second copy replaces the first
+
+    EXPECT_EQ(file->path(), doc);
+    EXPECT_EQ(readFile(doc), committed);
+    EXPECT_EQ(modeOf(path("copy.lcd")), 0600u);
+    auto copy = CompoundFile::open(path("copy.lcd"), CompoundFile::Mode::ReadShared);
+    EXPECT_NE(copy->root().openStream("Unsaved"), nullptr);
+    file->revert();
+    EXPECT_EQ(file->root().openStream("Unsaved"), nullptr);
+}
+
 TEST_F(CompoundFileOnDisk, OnlyWritersCommit) {
     const std::string doc = sampleDocument("doc.lcd");
     auto reader = CompoundFile::open(doc, CompoundFile::Mode::ReadShared);
