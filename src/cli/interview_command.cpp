@@ -20,6 +20,7 @@
 #include "platform/compound_file.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
+#include "template/template_folders.h"
 
 namespace lawcrate {
 
@@ -199,25 +200,12 @@ int terminalInterview(Template& t, const std::string& templatePath, HeadlessDocu
 // given, or beside the document, or in the templates folder of this build.
 std::string findTemplate(const std::string& name, const std::string& documentPath,
                          const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> folders;
+    std::vector<std::string> folders;
     if (!folder.empty()) folders.push_back(folder);
-    folders.push_back(fs::path(documentPath).parent_path());
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) folders.push_back(self.parent_path().parent_path().parent_path() / "templates");
-    std::string wanted = name + ".csi";
-    for (char& c : wanted)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const fs::path& dir : folders) {
-        for (const auto& entry : fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec)) {
-            std::string file = entry.path().filename().string();
-            for (char& c : file)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (file == wanted) return entry.path().string();
-        }
-    }
-    return {};
+    folders.push_back(std::filesystem::path(documentPath).parent_path().string());
+    if (std::string bundled = BundledTemplatesFolder(); !bundled.empty())
+        folders.push_back(bundled);
+    return FindTemplateFile(name, folders);
 }
 
 int runInterview(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

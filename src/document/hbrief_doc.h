@@ -1,0 +1,180 @@
+#pragma once
+// The one document of the program: made from a template, opened, saved,
+// saved under another name, closed, backed up, protected by a password.
+// The same object serves every document in turn; between documents it is
+// empty. It owns the template, the answers with their logic machine, the
+// text kept current by composition, and the file's own records.
+//
+// The windows around it answer through DocumentHost (which file, which
+// password, entering the interview or the preview); messages go through the
+// Notifier. Nothing here needs a window, so the command-line tool and the
+// tests use it exactly as the desktop program does.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/composition_settings.h"
+#include "document/document_backups.h"
+#include "document/document_file.h"
+#include "engine/answer_store.h"
+#include "engine/document_answers.h"
+#include "engine/interview_persistence.h"
+
+namespace lawcrate {
+
+class CLogicMachine;
+class CompoundFile;
+class DocumentText;
+class Notifier;
+class Template;
+
+enum class ApplicationMode : std::uint16_t {
+    MainScreen = 1,
+    Interview = 2,
+    Editor = 3,
+    Preview = 4
+};
+
+enum class SaveChangesAnswer { Yes, No, Cancel };
+
+struct PasswordEntries {
+    std::string current, newPassword, confirm;
+};
+
+// What the document asks of the program around it. The defaults suit a
+// program without windows: everything is agreed to, nothing is asked.
+class DocumentHost {
+  public:
+    virtual ~DocumentHost() = default;
+    virtual bool AgreeToNewDocument() { return true; }
+    virtual bool AgreeToOpenDocument() { return true; }
+    // Requests to the main frame; false when it refuses.
+    virtual bool EnterInterview() { return true; }
+    virtual bool EnterPreview() { return true; }
+    virtual void EnterEditor() {}
+    virtual void ShowMainScreen() {}
+    // A file that must be converted before it can be opened.
+    virtual void ConvertDocument(const std::string& /*path*/) {}
+    // Commits the question on screen; the interview's state while its window
+    // exists (it is saved with the document).
+    virtual std::optional<PersistentInterview> InterviewForSave() { return std::nullopt; }
+    // The password of a protected document; nothing on Cancel.
+    virtual std::optional<std::string> AskOpenPassword() { return std::nullopt; }
+    // The password dialog's three entries; nothing on Cancel. hasPassword
+    // says whether the Current entry is open.
+    virtual std::optional<PasswordEntries> AskPasswordChange(bool /*hasPassword*/) {
+        return std::nullopt;
+    }
+    // The path to save under, proposed first; nothing on Cancel.
+    virtual std::optional<std::string> AskSaveAsPath(const std::string& /*proposed*/) {
+        return std::nullopt;
+    }
+    // Free space of the folder in kilobytes.
+    virtual std::uint64_t FreeKilobytes(const std::string& folder);
+    virtual void StartAutosaveTimer() {}
+    virtual void StopAutosaveTimer() {}
+    virtual void ShowBusy(const std::string& /*text*/) {}
+    virtual void EndBusy() {}
+};
+
+class CHbriefDoc {
+  public:
+    // Saving needs this much free space (kilobytes) in the file's folder.
+    static constexpr std::uint64_t kMinimumFreeKilobytes = 250;
+    static constexpr int kPasswordAttempts = 3;
+
+    struct Settings {
+        std::vector<std::string> templateFolders;
+        std::string backupFolder; // the user's own folder
+        AutosaveSettings autosave;
+        CompositionSettings composition;
+        std::string profileName;
+    };
+
+    CHbriefDoc(Notifier& notifier, DocumentHost& host, Settings settings);
+    ~CHbriefDoc();
+    CHbriefDoc(const CHbriefDoc&) = delete;
+    CHbriefDoc& operator=(const CHbriefDoc&) = delete;
+
+    // A new document from the template file; false when it cannot be made.
+    bool NewDocument(const std::string& templatePath);
+    // Opens a saved document; files that need converting go to the host.
+    bool OpenDocument(const std::string& path);
+    // Saves to the document's file, or asks for one when it has none.
+    bool Save();
+    bool SaveAs();
+    // Writes the document to path in one commit; the path becomes the
+    // document's file on success.
+    bool SaveDocument(const std::string& path);
+    SaveChangesAnswer SaveChangesPrompt();
+    // False when the user cancelled (cancelledClose() is then set).
+    bool Close();
+    // The password dialog; true when the password was changed.
+    bool ChangePassword();
+    // The autosave timer's minute: writes the backup when it is due.
+    void AutosaveTick();
+
+    // The name Save As proposes in folder: the document's file name, or its
+    // title with the extension, numbered until it is free.
+    std::string ProposedSaveAsPath(const std::string& folder) const;
+    // Where the backup of the document in its present mode goes.
+    std::string BackupPath() const;
+
+    bool isLoaded() const { return t_ != nullptr; }
+    bool isModified() const;
+    void setModified(bool modified);
+    bool hasFile() const { return saved_; }
+    bool isFresh() const { return fresh_; }
+    void clearFresh() { fresh_ = false; }
+    bool cancelledClose() const { return cancelClose_; }
+    const std::string& path() const { return path_; }
+    const std::string& title() const { return title_; }
+    ApplicationMode mode() const { return mode_; }
+    void setMode(ApplicationMode mode) { mode_ = mode; }
+    bool hasPassword() const { return !contents_.header.password.empty(); }
+
+    Template* tmpl() { return t_.get(); }
+    DocumentAnswers* answers() { return answers_.get(); }
+    CLogicMachine* machine() { return machine_.get(); }
+    DocumentText* text() { return text_.get(); }
+    const DocumentContents& contents() const { return contents_; }
+    DocumentContents& contents() { return contents_; }
+    // The interview as it was saved in the file that was opened.
+    const std::optional<PersistentInterview>& savedInterview() const { return savedInterview_; }
+
+  private:
+    void freeDocument();
+    bool openAnswers(CompoundFile& file);
+    bool askOpenPassword(const std::string& stored);
+    void reportStorageFailure(const std::exception& e, const std::string& path);
+    void writeStreams();
+
+    Notifier& notifier_;
+    DocumentHost& host_;
+    Settings settings_;
+
+    std::unique_ptr<Template> t_;
+    std::string templatePath_;
+    std::unique_ptr<CompoundFile> file_;
+    std::unique_ptr<AnswerStore> store_;
+    std::unique_ptr<DocumentAnswers> answers_;
+    std::unique_ptr<CLogicMachine> machine_;
+    std::unique_ptr<DocumentText> text_;
+    DocumentContents contents_;
+    std::optional<PersistentInterview> savedInterview_;
+
+    std::string path_;
+    std::string title_ = "Untitled";
+    ApplicationMode mode_ = ApplicationMode::MainScreen;
+    bool saved_ = false;
+    bool fresh_ = false;
+    bool cancelClose_ = false;
+    bool modified_ = false; // password and properties; the text has its own flag
+    std::uint64_t openedAt_ = 0;
+    AutosaveCounter autosave_;
+};
+
+} // namespace lawcrate

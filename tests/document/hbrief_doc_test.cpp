@@ -1,0 +1,591 @@
+// The document's lifecycle as the program's windows drive it: new, save,
+// save as, reopen, close with its prompt, passwords, backups, and files that
+// cannot be opened.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "authoring/template_compiler.h"
+#include "dictionary/dictionary_source.h"
+#include "document/document_classification.h"
+#include "document/document_streams.h"
+#include "document/document_text.h"
+#include "document/hbrief_doc.h"
+#include "document/legacy_data_file.h"
+#include "document/storage_messages.h"
+#include "platform/compound_file.h"
+#include "support/recording_notifier.h"
+#include "template/fields.h"
+#include "template/template_file.h"
+
+namespace lawcrate {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+// Compiles a bundled template into folder as NAME.CSI.
+std::string installTemplate(const fs::path& folder, const std::string& name) {
+    const fs::path source = LAWCRATE_SOURCE_DIR;
+    static const DictionarySource dictionary =
+        parseDictionarySource(readText(source / "data/legal-dictionary/entries.txt"));
+    authoring::CompileOptions options;
+    options.dictionary = &dictionary;
+    const auto r =
+        authoring::CompileTemplate(readText(source / "templates" / (name + ".lct")), options);
+    EXPECT_TRUE(r.ok()) << r.message;
+    const fs::path path = folder / (name + ".CSI");
+    writeText(path, std::string(r.bytes.begin(), r.bytes.end()));
+    return path.string();
+}
+
+// The program around the document, scripted: it records what it was asked
+// and answers from queues.
+class ScriptedHost : public DocumentHost {
+  public:
+    bool EnterInterview() override {
+        calls.push_back("interview");
+        return true;
+    }
+    bool EnterPreview() override {
+        calls.push_back("preview");
+        return allowPreview;
+    }
+    void EnterEditor() override { calls.push_back("editor"); }
+    void ShowMainScreen() override { calls.push_back("main screen"); }
+    void ConvertDocument(const std::string& path) override { converted.push_back(path); }
+    std::optional<std::string> AskOpenPassword() override {
+        ++passwordPrompts;
+        if (openPasswords.empty()) return std::nullopt;
+        std::string p = openPasswords.front();
+        openPasswords.erase(openPasswords.begin());
+        return p;
+    }
+    std::optional<PasswordEntries> AskPasswordChange(bool hasPassword) override {
+        currentFieldOpen.push_back(hasPassword);
+        if (passwordChanges.empty()) return std::nullopt;
+        PasswordEntries e = passwordChanges.front();
+        passwordChanges.erase(passwordChanges.begin());
+        return e;
+    }
+    std::optional<std::string> AskSaveAsPath(const std::string& proposed) override {
+        proposedPaths.push_back(proposed);
+        return saveAsPath;
+    }
+    std::uint64_t FreeKilobytes(const std::string& folder) override {
+        return freeKilobytes ? *freeKilobytes : DocumentHost::FreeKilobytes(folder);
+    }
+    void StartAutosaveTimer() override { calls.push_back("timer on"); }
+    void StopAutosaveTimer() override { calls.push_back("timer off"); }
+
+    std::vector<std::string> calls, converted, proposedPaths, openPasswords;
+    std::vector<PasswordEntries> passwordChanges;
+    std::vector<bool> currentFieldOpen;
+    std::optional<std::string> saveAsPath;
+    std::optional<std::uint64_t> freeKilobytes;
+    int passwordPrompts = 0;
+    bool allowPreview = true;
+};
+
+class DocumentLifecycle : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        templates_ = fs::path(::testing::TempDir()) / "lifecycle_templates";
+        fs::remove_all(templates_);
+        fs::create_directories(templates_);
+        installTemplate(templates_, "SINGEL");
+        installTemplate(templates_, "PMNOTE");
+    }
+
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) / "lifecycle" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "backups");
+        doc_ = makeDocument();
+    }
+
+    std::unique_ptr<CHbriefDoc> makeDocument(AutosaveSettings autosave = {}) {
+        CHbriefDoc::Settings s;
+        s.templateFolders = {templates_.string()};
+        s.backupFolder = (dir_ / "backups").string();
+        s.autosave = autosave;
+        return std::make_unique<CHbriefDoc>(notifier_, host_, s);
+    }
+
+    std::string templatePath(const std::string& name) const {
+        return (templates_ / (name + ".CSI")).string();
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // A will with the testator's name answered, as the interview would.
+    void newWill(const std::string& testator = "Mary Jane Smith") {
+        ASSERT_TRUE(doc_->NewDocument(templatePath("SINGEL")));
+        answer("TNAM", testator);
+    }
+
+    void answer(const char* token, const std::string& text) {
+        const CcsiField* f = doc_->tmpl()->FindFieldByToken(tokenFromText(token));
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(doc_->answers()->SetAnswer(AnswerValue::text(text), *f, 0, true));
+    }
+
+    std::string text() { return doc_->text()->control().text(0, doc_->text()->control().length()); }
+
+    // A saved will at name, closed again.
+    std::string savedWill(const std::string& name) {
+        newWill();
+        host_.saveAsPath = path(name);
+        EXPECT_TRUE(doc_->Save());
+        EXPECT_TRUE(doc_->Close());
+        return path(name);
+    }
+
+    static fs::path templates_;
+    fs::path dir_;
+    testing::RecordingNotifier notifier_;
+    ScriptedHost host_;
+    std::unique_ptr<CHbriefDoc> doc_;
+};
+
+fs::path DocumentLifecycle::templates_;
+
+TEST_F(DocumentLifecycle, NewSaveReopenKeepsAnswersTextAndMode) {
+    newWill();
+    EXPECT_EQ(doc_->title(), "Last Will and Testament");
+    EXPECT_EQ(doc_->mode(), ApplicationMode::Interview);
+    EXPECT_TRUE(doc_->isFresh());
+    EXPECT_FALSE(doc_->hasFile());
+    EXPECT_TRUE(doc_->isModified()) << "an answer changes the text";
+    const std::string composed = text();
+    ASSERT_NE(composed.find("Mary Jane Smith"), std::string::npos);
+
+    // Save without a file asks where, proposing the title in the user's folder.
+    host_.saveAsPath = path("will.lcr");
+    ASSERT_TRUE(doc_->Save());
+    ASSERT_EQ(host_.proposedPaths.size(), 1u);
+    EXPECT_EQ(fs::path(host_.proposedPaths[0]).filename(), "Last Will and Testament.lcr");
+    EXPECT_TRUE(doc_->hasFile());
+    EXPECT_FALSE(doc_->isModified());
+    EXPECT_EQ(doc_->title(), "will.lcr");
+    EXPECT_EQ(doc_->path(), path("will.lcr"));
+
+    // Nothing changed: Save writes nothing and succeeds.
+    const std::string bytes = readText(path("will.lcr"));
+    ASSERT_TRUE(doc_->Save());
+    EXPECT_EQ(readText(path("will.lcr")), bytes);
+
+    // Closing an unchanged document does not ask.
+    ASSERT_TRUE(doc_->Close());
+    EXPECT_TRUE(notifier_.messages.empty());
+    EXPECT_FALSE(doc_->isLoaded());
+    EXPECT_EQ(doc_->title(), "Untitled");
+    EXPECT_EQ(host_.calls.back(), "main screen");
+
+    host_.calls.clear();
+    ASSERT_TRUE(doc_->OpenDocument(path("will.lcr")));
+    EXPECT_EQ(host_.calls, std::vector<std::string>{"interview"});
+    EXPECT_EQ(doc_->mode(), ApplicationMode::Interview);
+    EXPECT_EQ(text(), composed);
+    EXPECT_FALSE(doc_->isModified());
+    const CcsiField* name = doc_->tmpl()->FindFieldByToken(tokenFromText("TNAM"));
+    EXPECT_EQ(doc_->answers()->GetAnswer(name->token(), 0)->asText(), "Mary Jane Smith");
+    EXPECT_EQ(doc_->contents().summary.revisionNumber, "1");
+    EXPECT_EQ(doc_->contents().summary.applicationName, "Lawcrate");
+
+    // Opening the document already open changes nothing.
+    EXPECT_TRUE(doc_->OpenDocument(path("will.lcr")));
+    EXPECT_EQ(doc_->path(), path("will.lcr"));
+
+    // A change saved in place, then seen on the next open.
+    answer("TNAM", "Mary J. Smith");
+    ASSERT_TRUE(doc_->Save());
+    EXPECT_TRUE(host_.proposedPaths.size() == 1u) << "a document with a file is not asked where";
+    ASSERT_TRUE(doc_->Close());
+    ASSERT_TRUE(doc_->OpenDocument(path("will.lcr")));
+    EXPECT_NE(text().find("Mary J. Smith"), std::string::npos);
+    EXPECT_EQ(doc_->contents().summary.revisionNumber, "2");
+}
+
+TEST_F(DocumentLifecycle, SaveAsMovesTheDocumentAndKeepsTheOldFile) {
+    const std::string first = savedWill("first.lcr");
+    const std::string before = readText(first);
+    ASSERT_TRUE(doc_->OpenDocument(first));
+    answer("TNAM", "Someone Else");
+    host_.saveAsPath = path("second.lcr");
+    ASSERT_TRUE(doc_->SaveAs());
+    EXPECT_EQ(doc_->path(), path("second.lcr"));
+    EXPECT_EQ(readText(first), before);
+    ASSERT_TRUE(doc_->Close());
+    ASSERT_TRUE(doc_->OpenDocument(path("second.lcr")));
+    EXPECT_NE(text().find("Someone Else"), std::string::npos);
+}
+
+TEST_F(DocumentLifecycle, SaveAsProposesAFreeNumberedName) {
+    newWill();
+    writeText(path("Last Will and Testament.lcr"), "x");
+    writeText(path("Last Will and Testament 1.lcr"), "x");
+    EXPECT_EQ(doc_->ProposedSaveAsPath(dir_.string()), path("Last Will and Testament 2.lcr"));
+
+    // A document with a file proposes its own name, numbered in the folder given.
+    host_.saveAsPath = path("mine.lcr");
+    ASSERT_TRUE(doc_->Save());
+    EXPECT_EQ(doc_->ProposedSaveAsPath(dir_.string()), path("mine 1.lcr"));
+    EXPECT_EQ(doc_->ProposedSaveAsPath((dir_ / "backups").string()),
+              (dir_ / "backups" / "mine.lcr").string());
+}
+
+TEST_F(DocumentLifecycle, FreeSpaceBelowTheMinimumRefusesTheSave) {
+    newWill();
+    host_.freeKilobytes = 249;
+    EXPECT_FALSE(doc_->SaveDocument(path("full.lcr")));
+    ASSERT_EQ(notifier_.messages.size(), 1u);
+    EXPECT_EQ(notifier_.messages[0], "Not enough disk space exists to save document.");
+    EXPECT_EQ(notifier_.captions[0], "Unable to save document");
+    EXPECT_FALSE(fs::exists(path("full.lcr")));
+    EXPECT_FALSE(doc_->hasFile());
+
+    host_.freeKilobytes = 250;
+    EXPECT_TRUE(doc_->SaveDocument(path("full.lcr")));
+}
+
+TEST_F(DocumentLifecycle, AFailedSaveKeepsTheDocumentAsItWas) {
+    const std::string will = savedWill("will.lcr");
+    const std::string before = readText(will);
+    ASSERT_TRUE(doc_->OpenDocument(will));
+    answer("TNAM", "Changed");
+    EXPECT_FALSE(doc_->SaveDocument(path("no/such/folder/will.lcr")));
+    ASSERT_EQ(notifier_.messages.size(), 1u);
+    EXPECT_EQ(notifier_.messages[0],
+              "The path " + path("no/such/folder/will.lcr") + " could not be found.");
+    EXPECT_EQ(doc_->path(), will);
+    EXPECT_TRUE(doc_->isModified());
+    EXPECT_EQ(doc_->contents().summary.revisionNumber, "1");
+    EXPECT_EQ(readText(will), before);
+}
+
+TEST_F(DocumentLifecycle, CloseAsksAndCancelKeepsTheDocumentOpen) {
+    const std::string will = savedWill("will.lcr");
+    const std::string before = readText(will);
+    ASSERT_TRUE(doc_->OpenDocument(will));
+    answer("TNAM", "Changed");
+
+    notifier_.answer = NotifyAnswer::Cancel;
+    EXPECT_FALSE(doc_->Close());
+    EXPECT_TRUE(doc_->cancelledClose());
+    EXPECT_TRUE(doc_->isLoaded());
+    ASSERT_EQ(notifier_.messages.size(), 1u);
+    EXPECT_EQ(notifier_.messages[0], "Save changes to will.lcr?");
+
+    notifier_.answer = NotifyAnswer::No;
+    EXPECT_TRUE(doc_->Close());
+    EXPECT_FALSE(doc_->isLoaded());
+    EXPECT_EQ(readText(will), before) << "No leaves the file exactly as it was";
+
+    ASSERT_TRUE(doc_->OpenDocument(will));
+    answer("TNAM", "Saved At Closing");
+    notifier_.answer = NotifyAnswer::Yes;
+    EXPECT_TRUE(doc_->Close());
+    ASSERT_TRUE(doc_->OpenDocument(will));
+    EXPECT_NE(text().find("Saved At Closing"), std::string::npos);
+}
+
+TEST_F(DocumentLifecycle, PasswordIsAddedCheckedAndRemoved) {
+    newWill();
+    // The dialog's own checks do not use up an attempt.
+    host_.passwordChanges = {{"", "", ""}, {"", "Secret", "Secrit"}, {"", "Secret", "Secret"}};
+    ASSERT_TRUE(doc_->ChangePassword());
+    EXPECT_EQ(host_.currentFieldOpen, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(notifier_.messages,
+              (std::vector<std::string>{
+                  "The New and Current Passwords are not different.",
+                  "The Confirm Password does not match the New Password.  Please try again.",
+                  "The password will become permanent\nwhen this document is saved."}));
+    EXPECT_TRUE(doc_->isModified());
+    host_.saveAsPath = path("secret.lcr");
+    ASSERT_TRUE(doc_->Save());
+    ASSERT_TRUE(doc_->Close());
+
+    // The stored form is not the password.
+    {
+        auto file = CompoundFile::open(path("secret.lcr"), CompoundFile::Mode::ReadShared);
+        const auto header = ReadHeader(file->root());
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->password.find("Secret"), std::string::npos);
+        EXPECT_EQ(header->password.find("secret"), std::string::npos);
+    }
+
+    // Three wrong entries end the open without a fourth prompt.
+    notifier_.messages.clear();
+    host_.openPasswords = {"one", "two", "three", "Secret"};
+    EXPECT_FALSE(doc_->OpenDocument(path("secret.lcr")));
+    EXPECT_EQ(host_.passwordPrompts, 3);
+    EXPECT_EQ(notifier_.messages.size(), 3u);
+    EXPECT_FALSE(doc_->isLoaded());
+
+    // Case does not matter; Cancel fails the open.
+    host_.passwordPrompts = 0;
+    host_.openPasswords = {};
+    EXPECT_FALSE(doc_->OpenDocument(path("secret.lcr")));
+    host_.openPasswords = {"SECRET"};
+    ASSERT_TRUE(doc_->OpenDocument(path("secret.lcr")));
+
+    // A wrong current password clears nothing; the right one removes it.
+    notifier_.messages.clear();
+    host_.passwordChanges = {{"wrong", "", ""}, {"secret", "", ""}};
+    ASSERT_TRUE(doc_->ChangePassword());
+    EXPECT_EQ(host_.currentFieldOpen.back(), true);
+    EXPECT_EQ(notifier_.messages,
+              (std::vector<std::string>{
+                  "An incorrect password has been entered.  Please enter the correct password.",
+                  "The password will be permanently\nremoved when you save the document."}));
+    ASSERT_TRUE(doc_->Save());
+    ASSERT_TRUE(doc_->Close());
+    host_.passwordPrompts = 0;
+    ASSERT_TRUE(doc_->OpenDocument(path("secret.lcr")));
+    EXPECT_EQ(host_.passwordPrompts, 0);
+    EXPECT_FALSE(doc_->hasPassword());
+}
+
+TEST_F(DocumentLifecycle, AutosaveWritesAPrivateCopyWhenDue) {
+    doc_ = makeDocument({true, 3});
+    const std::string will = savedWill("will.lcr");
+    const std::string before = readText(will);
+    ASSERT_TRUE(doc_->OpenDocument(will));
+    EXPECT_EQ(host_.calls.back(), "timer on");
+    answer("TNAM", "Unsaved Change");
+    const fs::path backup = dir_ / "backups" / "AutoBack.lcr";
+
+    doc_->AutosaveTick();
+    doc_->AutosaveTick();
+    EXPECT_FALSE(fs::exists(backup));
+    doc_->AutosaveTick();
+    ASSERT_TRUE(fs::exists(backup));
+    struct stat st {};
+    ASSERT_EQ(::stat(backup.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // The document keeps its own file and its unsaved state.
+    EXPECT_EQ(doc_->path(), will);
+    EXPECT_EQ(doc_->title(), "will.lcr");
+    EXPECT_TRUE(doc_->isModified());
+    EXPECT_EQ(readText(will), before);
+    EXPECT_EQ(doc_->contents().summary.revisionNumber, "1");
+
+    // The backup is a whole document with the change.
+    {
+        auto other = makeDocument();
+        ASSERT_TRUE(other->OpenDocument(backup.string()));
+        const std::string backupText =
+            other->text()->control().text(0, other->text()->control().length());
+        EXPECT_NE(backupText.find("Unsaved Change"), std::string::npos);
+        other->setModified(false);
+    }
+
+    // In preview no backup is written.
+    fs::remove(backup);
+    doc_->setMode(ApplicationMode::Preview);
+    for (int i = 0; i < 6; ++i)
+        doc_->AutosaveTick();
+    EXPECT_FALSE(fs::exists(backup));
+
+    // Closing removes the backups.
+    doc_->setMode(ApplicationMode::Interview);
+    for (int i = 0; i < 3; ++i)
+        doc_->AutosaveTick();
+    ASSERT_TRUE(fs::exists(backup));
+    notifier_.answer = NotifyAnswer::No;
+    ASSERT_TRUE(doc_->Close());
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(host_.calls.back(), "main screen");
+}
+
+TEST(DocumentBackups, LeftoverBackupsAreKeptUnderFreeNumbers) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "leftover_backups";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    writeText(dir / "AutoBack.lcr", "first");
+    EXPECT_EQ(KeepLeftoverBackups(dir.string()),
+              std::vector<std::string>{(dir / "Backup 1.lcr").string()});
+    writeText(dir / "AutoBack.lcr", "second");
+    writeText(dir / "AutoBack.pef", "editor");
+    EXPECT_EQ(KeepLeftoverBackups(dir.string()),
+              (std::vector<std::string>{(dir / "Backup 2.lcr").string(),
+                                        (dir / "Backup 1.pef").string()}));
+    EXPECT_EQ(readText(dir / "Backup 1.lcr"), "first");
+    EXPECT_EQ(readText(dir / "Backup 2.lcr"), "second");
+    EXPECT_FALSE(fs::exists(dir / "AutoBack.lcr"));
+    EXPECT_TRUE(KeepLeftoverBackups(dir.string()).empty());
+}
+
+TEST(DocumentBackups, CounterIsDueEveryGivenMinutes) {
+    AutosaveCounter counter(10);
+    std::vector<int> due;
+    for (int minute = 1; minute <= 30; ++minute)
+        if (counter.tick()) due.push_back(minute);
+    EXPECT_EQ(due, (std::vector<int>{10, 20, 30}));
+}
+
+TEST_F(DocumentLifecycle, FilesThatCannotBeOpenedSayWhy) {
+    writeText(path("notes.txt"), "just some text");
+    {
+        auto file = CompoundFile::create(path("other.lcr"));
+        DocumentHeader header;
+        header.templateName = "NOSUCH";
+        WriteHeader(header, file->root());
+        file->commit();
+    }
+    struct Case {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"notes.txt", path("notes.txt") + " is not a Lawcrate data file."},
+        {"missing.lcr", path("missing.lcr") + " could not be found."},
+        {"other.lcr",
+         "The requested document cannot be found or has been damaged.\nYou must run this "
+         "program's Setup utility again and \nselect the \"Re-install\" option to install the "
+         "necessary files."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        notifier_.messages.clear();
+        EXPECT_FALSE(doc_->OpenDocument(path(c.file)));
+        ASSERT_EQ(notifier_.messages.size(), 1u);
+        EXPECT_EQ(notifier_.messages[0], c.message);
+        EXPECT_FALSE(doc_->isLoaded());
+    }
+}
+
+TEST_F(DocumentLifecycle, DamagedDocumentsAreRefusedWithTheirPath) {
+    const std::string will = savedWill("will.lcr");
+    {
+        auto file = CompoundFile::open(will, CompoundFile::Mode::ReadWriteExclusive);
+        const CompoundStream* preview = file->root().openStream(kPreviewStateStream);
+        ASSERT_NE(preview, nullptr);
+        Bytes damaged = preview->data();
+        damaged.resize(damaged.size() / 2);
+        file->root().createStream(kPreviewStateStream).replace(damaged);
+        file->commit();
+    }
+    EXPECT_FALSE(doc_->OpenDocument(will));
+    ASSERT_EQ(notifier_.messages.size(), 1u);
+    EXPECT_EQ(notifier_.messages[0], "Corrupted file encountered\n * " + will + " *");
+    EXPECT_FALSE(doc_->isLoaded());
+}
+
+TEST_F(DocumentLifecycle, ADocumentInUseIsNotOpenedTwice) {
+    const std::string will = savedWill("will.lcr");
+    auto holder = CompoundFile::open(will, CompoundFile::Mode::ReadWriteExclusive);
+    EXPECT_FALSE(doc_->OpenDocument(will));
+    ASSERT_EQ(notifier_.messages.size(), 1u);
+    EXPECT_EQ(notifier_.messages[0], "A share violation has occurred.");
+}
+
+TEST_F(DocumentLifecycle, FilesNeedingConversionGoToConversion) {
+    // A document whose template has changed since it was saved.
+    const std::string will = savedWill("will.lcr");
+    {
+        auto file = CompoundFile::open(will, CompoundFile::Mode::ReadWriteExclusive);
+        auto header = ReadHeader(file->root());
+        header->templateTime += 1;
+        WriteHeader(*header, file->root());
+        file->commit();
+    }
+    EXPECT_EQ(ClassifyDocument(will, "", {templates_.string()}).flags, kClassTemplateChanged);
+    EXPECT_FALSE(doc_->OpenDocument(will));
+    EXPECT_EQ(host_.converted, std::vector<std::string>{will});
+
+    // Except a promissory note, which is never converted.
+    ASSERT_TRUE(doc_->NewDocument(templatePath("PMNOTE")));
+    host_.saveAsPath = path("note.lcr");
+    ASSERT_TRUE(doc_->Save());
+    ASSERT_TRUE(doc_->Close());
+    {
+        auto file = CompoundFile::open(path("note.lcr"), CompoundFile::Mode::ReadWriteExclusive);
+        auto header = ReadHeader(file->root());
+        header->layoutVersion = 1;
+        WriteHeader(*header, file->root());
+        file->commit();
+    }
+    notifier_.messages.clear();
+    EXPECT_FALSE(doc_->OpenDocument(path("note.lcr")));
+    EXPECT_EQ(host_.converted.size(), 1u);
+    ASSERT_EQ(notifier_.messages.size(), 1u);
+    EXPECT_EQ(notifier_.messages[0],
+              "The Promissory Note cannot be converted. You should create a new Promissory Note "
+              "with the data from the existing document.");
+}
+
+TEST_F(DocumentLifecycle, ClassificationOfFiles) {
+    const std::string will = savedWill("will.lcr");
+    writeText(path("notes.txt"), "just some text");
+
+    // A legacy data file names its template by its key prefix.
+    std::string legacy(256, '\0');
+    const std::string_view signature = LegacyDataFile::kSignature;
+    legacy.replace(0, signature.size(), signature);
+    legacy[80] = 0x00;
+    legacy[81] = 0x07;
+    legacy[82] = 8;
+    legacy.replace(86, 6, "SINGEL");
+    std::uint16_t sum = 0;
+    for (std::size_t i = 0; i < 254; ++i)
+        sum = static_cast<std::uint16_t>(sum + static_cast<std::uint8_t>(legacy[i]));
+    legacy[254] = static_cast<char>(sum & 0xFF);
+    legacy[255] = static_cast<char>(sum >> 8);
+    writeText(path("old.ldf"), legacy);
+
+    const std::vector<std::string> folders = {templates_.string()};
+    EXPECT_EQ(ClassifyDocument(will, "", folders).flags, 0);
+    EXPECT_EQ(ClassifyDocument(will, will, folders).flags, kClassAlreadyOpen);
+    EXPECT_EQ(ClassifyDocument("", "", folders).flags, kClassCannotOpen);
+    EXPECT_EQ(ClassifyDocument(path("notes.txt"), "", folders).flags, kClassNotADocument);
+    EXPECT_EQ(ClassifyDocument(path("nothing.lcr"), "", folders).flags, kClassFileNotFound);
+    EXPECT_EQ(ClassifyDocument(will, "", {}).flags, kClassTemplateMissing);
+    const DocumentClassification old = ClassifyDocument(path("old.ldf"), "", folders);
+    EXPECT_EQ(old.flags, kClassLegacyDataFile);
+    EXPECT_EQ(old.templateFileName, "SINGEL.CSI");
+    EXPECT_EQ(old.templatePath, templatePath("SINGEL"));
+    EXPECT_TRUE(NeedsConversion(old));
+
+    // Opening hands it to conversion.
+    EXPECT_FALSE(doc_->OpenDocument(path("old.ldf")));
+    EXPECT_EQ(host_.converted, std::vector<std::string>{path("old.ldf")});
+}
+
+TEST(StorageMessages, NameThePathWhereTheTextSaysSo) {
+    const std::string p = "/home/ann/My Will.lcr";
+    EXPECT_EQ(StorageMessage(StorageErrorCode::FileNotFound, p), p + " could not be found.");
+    EXPECT_EQ(StorageMessage(StorageErrorCode::AccessDenied, p), "Access Denied - " + p + ".");
+    EXPECT_EQ(StorageMessage(StorageErrorCode::InvalidFormat, p),
+              "The file " + p + " is not a valid compound file.");
+    EXPECT_EQ(StorageMessage(StorageErrorCode::DiskFull, p),
+              "There is insufficient disk space to complete operation.");
+    EXPECT_EQ(StorageMessage(StorageErrorCode::Unknown, p), "An unexpected error occurred.");
+    EXPECT_EQ(AnswerStoreMessage(kStoreBadData, p), "Corrupted file encountered\n * " + p + " *");
+    EXPECT_EQ(AnswerStoreMessage(kStoreReadOnly, p), "Unable to perform requested operation.");
+    EXPECT_EQ(AnswerStoreMessage(kStoreLockViolation, p), "File already in use - " + p + ".");
+    EXPECT_EQ(AnswerStoreMessage(kStoreBadClass, p), "An unexpected error occurred.");
+    // Paths reach the messages in the messages' own encoding.
+    EXPECT_EQ(StorageMessage(StorageErrorCode::FileNotFound, "/tmp/caf\xC3\xA9"),
+              "/tmp/caf\xE9 could not be found.");
+}
+
+} // namespace
+} // namespace lawcrate
