@@ -1,9 +1,12 @@
 #include "cli/assemble_command.h"
 
+#include <sstream>
+
+#include "cli/cli_document_host.h"
 #include "cli/headless_document.h"
 #include "cli/terminal_notifier.h"
 #include "document/composition.h"
-#include "document/document_file.h"
+#include "document/hbrief_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
@@ -60,41 +63,29 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
         return 2;
     }
     TerminalNotifier notifier(err);
-    std::unique_ptr<Template> t;
-    try {
-        t = LoadTemplate(path, notifier);
-    } catch (const TemplateLoadError& e) {
-        err << path << ": " << e.stream() << ": " << e.what() << "\n";
-        return 1;
-    }
-    if (!t) return 1;
     TypedAnswers typed;
     if (!ReadAnswersFile(answersPath, typed, err)) return 1;
+    EnsureGuiApplication();
+    std::istringstream noInput;
+    CliDocumentHost host(noInput, err);
+    CHbriefDoc doc(notifier, host, CliDocumentSettings("", ""));
+    if (!doc.NewDocument(path)) return 1;
+    Template& t = *doc.tmpl();
     try {
-        const std::uint64_t openedAt = FileTimeOf(std::chrono::system_clock::now());
-        HeadlessDocument doc(*t, documentPath);
-        ScriptedInterviewView view(*t, doc.answers, notifier);
+        ScriptedInterviewView view(t, *doc.answers(), notifier);
         view.setAnswers(typed);
         PersistentInterview interview;
-        if (RunScriptedInterview(doc, view, &interview) == ScriptedEnd::Failed) {
+        if (RunScriptedInterview(t, *doc.answers(), *doc.machine(), view, &interview) ==
+            ScriptedEnd::Failed) {
             err << "The interview stopped before its end.\n";
             return 1;
         }
-        SizeRepeatInstances(*t, doc.answers);
+        host.interviewState = [&] { return std::optional<PersistentInterview>(interview); };
+        if (!documentPath.empty() && !doc.SaveDocument(documentPath)) return 1;
+        SizeRepeatInstances(t, *doc.answers());
         const CompositionSettings settings =
             CompositionSettings::From(IniFile::load(settingsFilePath()));
-        const ComposedDocument composed = ComposeDocument(*t, doc.answers, settings);
-        if (!documentPath.empty()) {
-            // One save, committed once at its end.
-            DocumentContents contents = NewDocumentContents(*t, path, "", openedAt);
-            contents.rtf = composed.rtf;
-            contents.interview = std::move(interview);
-            UpdateForSave(contents, FileTimeOf(std::chrono::system_clock::now()), openedAt);
-            WriteDocumentStreams(contents, *t, doc.storage->root());
-            if (doc.store.Flush() != kStoreOk)
-                throw std::runtime_error("the answers cannot be written");
-            doc.storage->commit();
-        }
+        const ComposedDocument composed = ComposeDocument(t, *doc.answers(), settings);
         if (!rtfPath.empty()) writeFile(rtfPath, composed.rtf);
         if (!textPath.empty()) writeFile(textPath, plainText(composed.text));
         if (rtfPath.empty() && textPath.empty() && documentPath.empty())

@@ -1,7 +1,6 @@
 #include "cli/document_command.h"
 
-#include <QGuiApplication>
-
+#include "cli/cli_document_host.h"
 #include "document/document_streams.h"
 #include "document/summary_information.h"
 #include "engine/interview_persistence.h"
@@ -31,16 +30,6 @@ std::unique_ptr<CompoundFile> openDocument(const std::string& path, std::ostream
 
 std::string text(const std::string& cp1252) {
     return cp1252ToUtf8(cp1252);
-}
-
-// The text control needs a GUI application for its fonts; none is shown.
-void ensureGuiApplication() {
-    if (QGuiApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "lawcrate-cli";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
 }
 
 } // namespace
@@ -128,7 +117,7 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (!rtfPath.empty())
             replaceFileAtomically(rtfPath, contents->data().data(), contents->data().size(), false);
         if (!textPath.empty()) {
-            ensureGuiApplication();
+            EnsureGuiApplication();
             RichTextDocument doc;
             if (!ReadRtf(rtf, doc)) {
                 err << path << ": the document's text is damaged\n";

@@ -4,45 +4,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "document/composition.h"
-#include "document/document_file.h"
 #include "engine/cdate.h"
 #include "engine/field_defaults.h"
 #include "engine/interview_flow.h"
 #include "platform/encoding.h"
-#include "platform/ini_file.h"
-#include "platform/user_folders.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
 
-HeadlessDocument::HeadlessDocument(Template& t, std::unique_ptr<CompoundFile> saved) : tmpl(t) {
-    storage = std::move(saved);
-    store.OpenStore(storage->root());
-    machine = std::make_unique<CLogicMachine>(t, answers);
-}
-
-void SaveHeadlessDocument(HeadlessDocument& doc, const std::string& templatePath,
-                          const PersistentInterview& interview, std::uint64_t openedAt) {
-    CompoundStorage& root = doc.storage->root();
-    DocumentContents contents = NewDocumentContents(doc.tmpl, templatePath, "", openedAt);
-    if (auto header = ReadHeader(root)) contents.header.password = header->password;
-    if (auto summary = ReadSummaryInformation(root)) contents.summary = *summary;
-    if (auto keep = ReadSafeKeeping(root); keep && keep->size() == kSafeKeepingStrings)
-        contents.safeKeeping = *keep;
-    SizeRepeatInstances(doc.tmpl, doc.answers);
-    const CompositionSettings settings =
-        CompositionSettings::From(IniFile::load(settingsFilePath()));
-    contents.rtf = ComposeDocument(doc.tmpl, doc.answers, settings).rtf;
-    contents.interview = interview;
-    UpdateForSave(contents, FileTimeOf(std::chrono::system_clock::now()), openedAt);
-    WriteDocumentStreams(contents, doc.tmpl, root);
-    if (doc.store.Flush() != kStoreOk) throw std::runtime_error("the answers cannot be written");
-    doc.storage->commit();
-}
-
-HeadlessDocument::HeadlessDocument(Template& t, const std::string& path) : tmpl(t) {
-    if (!path.empty()) storage = CompoundFile::create(path);
+HeadlessDocument::HeadlessDocument(Template& t) : tmpl(t) {
     store.OpenStore(storage->root());
     StoreNewDocumentAnswers(t, answers, systemClock());
     machine = std::make_unique<CLogicMachine>(t, answers);
@@ -123,9 +93,9 @@ bool ReadAnswersFile(const std::string& path, TypedAnswers& typed, std::ostream&
     return true;
 }
 
-ScriptedEnd RunScriptedInterview(HeadlessDocument& doc, ScriptedInterviewView& view,
-                                 PersistentInterview* saved) {
-    InterviewFlow flow(doc.tmpl, doc.answers, *doc.machine, view);
+ScriptedEnd RunScriptedInterview(Template& t, DocumentAnswers& answers, CLogicMachine& machine,
+                                 ScriptedInterviewView& view, PersistentInterview* saved) {
+    InterviewFlow flow(t, answers, machine, view);
     flow.StartInterview(InterviewFlow::NewInterview);
     for (int guard = 0;
          guard < 10000 && !flow.failed() && !view.closingPanelShown() && !view.previewRequested();

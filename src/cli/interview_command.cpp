@@ -5,13 +5,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/cli_document_host.h"
 #include "cli/document_command.h"
 #include "cli/headless_document.h"
 #include "cli/terminal_interview_view.h"
 #include "cli/terminal_notifier.h"
 #include "dictionary/legal_dictionary.h"
-#include "document/document_file.h"
 #include "document/document_streams.h"
+#include "document/hbrief_doc.h"
 #include "engine/answer_store.h"
 #include "engine/cdate.h"
 #include "engine/field_defaults.h"
@@ -51,7 +52,7 @@ int traceInterview(Template& t, const TypedAnswers& typed, bool trace, std::ostr
     TerminalNotifier notifier(out);
     ScriptedInterviewView view(t, doc.answers, notifier);
     view.setAnswers(typed);
-    const ScriptedEnd end = RunScriptedInterview(doc, view);
+    const ScriptedEnd end = RunScriptedInterview(t, doc.answers, *doc.machine, view);
     if (trace)
         for (const ShownPage& p : view.shownPages()) {
             out << p.code << " " << p.instance << " " << cp1252ToUtf8(p.templateName) << ":";
@@ -71,26 +72,28 @@ std::string trim(const std::string& s) {
     return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
 }
 
-// A terminal interview of a new document (saved to documentPath when one is
-// given), or of a saved one (resume) that continues where it stopped.
-int terminalInterview(Template& t, const std::string& templatePath, HeadlessDocument& s,
-                      bool resume, bool saveable, const std::string& dictionaryPath,
+// A terminal interview of the document: a new one (saved to saveTo when that
+// is given) or a saved one (resume), which goes on where it stopped and is
+// saved to its own file.
+int terminalInterview(CHbriefDoc& doc, CliDocumentHost& host, bool resume,
+                      const std::string& saveTo, const std::string& dictionaryPath,
                       std::istream& in, std::ostream& out) {
-    const std::uint64_t openedAt = FileTimeOf(std::chrono::system_clock::now());
+    Template& t = *doc.tmpl();
     TerminalNotifier notifier(out);
-    TerminalInterviewView view(t, s.answers, out, notifier);
-    InterviewFlow flow(t, s.answers, *s.machine, view);
+    TerminalInterviewView view(t, *doc.answers(), out, notifier);
+    InterviewFlow flow(t, *doc.answers(), *doc.machine(), view);
+    host.interviewState = [&] {
+        flow.StoreShownPage();
+        return std::optional<PersistentInterview>(flow.SaveState());
+    };
     auto save = [&] {
-        if (!saveable) return false;
-        try {
-            flow.StoreShownPage();
-            SaveHeadlessDocument(s, templatePath, flow.SaveState(), openedAt);
-            out << "Saved.\n";
-            return true;
-        } catch (const std::exception& e) {
-            out << "The document could not be saved: " << e.what() << "\n";
+        if (saveTo.empty()) return false;
+        if (!doc.SaveDocument(saveTo)) {
+            out << "The document could not be saved.\n";
             return false;
         }
+        out << "Saved.\n";
+        return true;
     };
     std::unique_ptr<CompoundFile> dictionaryFile;
     LegalDictionary dictionary;
@@ -103,23 +106,15 @@ int terminalInterview(Template& t, const std::string& templatePath, HeadlessDocu
         }
     }
     out << "Interview: " << cp1252ToUtf8(t.info().title) << " (type help for the commands)\n";
-    if (resume) {
-        try {
-            LoadInterviewState(t.info().ruleBase, s.storage->root());
-            const PersistentInterview saved = LoadPersistentInterview(s.storage->root(), t);
-            flow.StartInterview(InterviewFlow::ResumeVisible, &saved);
-        } catch (const InterviewStateError& e) {
-            out << e.what() << "; the interview starts from its beginning.\n";
-            flow.StartInterview(InterviewFlow::NewInterview);
-        }
-    } else {
+    if (resume && doc.savedInterview())
+        flow.StartInterview(InterviewFlow::ResumeVisible, &*doc.savedInterview());
+    else
         flow.StartInterview(InterviewFlow::NewInterview);
-    }
     std::string line;
     while (!flow.failed()) {
         if (view.atClosingPanel()) {
             save();
-            out << AnswersJson(t, s.answers).dump(2) << "\n";
+            out << AnswersJson(t, *doc.answers()).dump(2) << "\n";
             return 0;
         }
         if (!std::getline(in, line)) {
@@ -135,7 +130,7 @@ int terminalInterview(Template& t, const std::string& templatePath, HeadlessDocu
             flow.NextPage();
             if (view.previewRequested()) {
                 save();
-                out << AnswersJson(t, s.answers).dump(2) << "\n";
+                out << AnswersJson(t, *doc.answers()).dump(2) << "\n";
                 return 0;
             }
         } else if (line.empty() || word == "next" || word == "n") {
@@ -196,18 +191,6 @@ int terminalInterview(Template& t, const std::string& templatePath, HeadlessDocu
 
 } // namespace
 
-// The template a document names: NAME.CSI, its case ignored, in the folders
-// given, or beside the document, or in the templates folder of this build.
-std::string findTemplate(const std::string& name, const std::string& documentPath,
-                         const std::string& folder) {
-    std::vector<std::string> folders;
-    if (!folder.empty()) folders.push_back(folder);
-    folders.push_back(std::filesystem::path(documentPath).parent_path().string());
-    if (std::string bundled = BundledTemplatesFolder(); !bundled.empty())
-        folders.push_back(bundled);
-    return FindTemplateFile(name, folders);
-}
-
 int runInterview(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                  std::ostream& err) {
     std::string path, answersPath, dictionaryPath, documentPath, templatesFolder;
@@ -235,49 +218,31 @@ int runInterview(const std::vector<std::string>& args, std::istream& in, std::os
         return 2;
     }
     TerminalNotifier notifier(err);
-    // A saved document: its template, then the interview where it stopped.
-    if (IsDocumentFile(path)) {
+    if (!IsDocumentFile(path) && !answersPath.empty()) {
+        std::unique_ptr<Template> t;
         try {
-            auto file = CompoundFile::open(path, CompoundFile::Mode::ReadWriteExclusive);
-            const auto header = ReadHeader(file->root());
-            const std::string templatePath =
-                header ? findTemplate(header->templateName, path, templatesFolder) : "";
-            if (templatePath.empty()) {
-                err << path << ": its template "
-                    << (header ? cp1252ToUtf8(header->templateName) : "")
-                    << ".CSI cannot be found\n";
-                return 1;
-            }
-            std::unique_ptr<Template> t = LoadTemplate(templatePath, notifier);
-            if (!t) return 1;
-            if (header->templateTime != t->info().templateDate) {
-                err << path << ": its template has changed since the document was saved\n";
-                return 1;
-            }
-            HeadlessDocument doc(*t, std::move(file));
-            return terminalInterview(*t, templatePath, doc, true, true, dictionaryPath, in, out);
-        } catch (const std::exception& e) {
-            err << path << ": " << e.what() << "\n";
+            t = LoadTemplate(path, notifier);
+        } catch (const TemplateLoadError& e) {
+            err << path << ": " << e.stream() << ": " << e.what() << "\n";
             return 1;
         }
-    }
-    std::unique_ptr<Template> t;
-    try {
-        t = LoadTemplate(path, notifier);
-    } catch (const TemplateLoadError& e) {
-        err << path << ": " << e.stream() << ": " << e.what() << "\n";
-        return 1;
-    }
-    if (!t) return 1;
-    if (!answersPath.empty()) {
+        if (!t) return 1;
         TypedAnswers typed;
         if (!ReadAnswersFile(answersPath, typed, err)) return 1;
         return traceInterview(*t, typed, trace, out);
     }
+    EnsureGuiApplication();
+    CliDocumentHost host(in, out);
     try {
-        HeadlessDocument doc(*t, documentPath);
-        return terminalInterview(*t, path, doc, false, !documentPath.empty(), dictionaryPath, in,
-                                 out);
+        // A saved document goes on where it stopped, with its template found by name.
+        if (IsDocumentFile(path)) {
+            CHbriefDoc doc(notifier, host, CliDocumentSettings(templatesFolder, path));
+            if (!doc.OpenDocument(path)) return 1;
+            return terminalInterview(doc, host, true, path, dictionaryPath, in, out);
+        }
+        CHbriefDoc doc(notifier, host, CliDocumentSettings(templatesFolder, ""));
+        if (!doc.NewDocument(path)) return 1;
+        return terminalInterview(doc, host, false, documentPath, dictionaryPath, in, out);
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 1;

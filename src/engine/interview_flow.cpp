@@ -716,7 +716,9 @@ bool InterviewFlow::advance(bool search) {
                     answers_.DeleteAnswer(group->token(), count - 1);
                     if (!runInitialRules()) return fatalError(), false;
                     answers_.SetAnswer(AnswerValue::word(1), *group, count - 1, true);
-                    answers_.DeleteAnswer(group->token(), count - 1);
+                    // The declined instance goes with everything stored for
+                    // it, and the document's text loses its section too.
+                    answers_.DeleteRepeatInstance(*group, count - 1);
                 }
             }
             endSeries();
@@ -988,7 +990,7 @@ bool InterviewFlow::backCore() {
             const CcsiField* group = first ? DocumentAnswers::FindRepeatGroup(*first) : nullptr;
             if (group) {
                 const std::uint16_t count = answers_.CountAnswers(group->token());
-                if (count > 1) answers_.DeleteAnswer(group->token(), count - 1);
+                if (count > 1) answers_.DeleteRepeatInstance(*group, count - 1);
             }
             if (pagePosition_ > 2 && !pages_.empty()) {
                 if (dialogFlags_ & kKeepInstanceMap)

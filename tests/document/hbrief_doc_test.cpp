@@ -12,12 +12,15 @@
 
 #include "authoring/template_compiler.h"
 #include "dictionary/dictionary_source.h"
+#include "document/composition.h"
 #include "document/document_classification.h"
 #include "document/document_streams.h"
 #include "document/document_text.h"
 #include "document/hbrief_doc.h"
 #include "document/legacy_data_file.h"
 #include "document/storage_messages.h"
+#include "engine/interview_flow.h"
+#include "engine/scripted_interview_view.h"
 #include "platform/compound_file.h"
 #include "support/recording_notifier.h"
 #include "template/fields.h"
@@ -414,6 +417,48 @@ TEST_F(DocumentLifecycle, AutosaveWritesAPrivateCopyWhenDue) {
     ASSERT_TRUE(doc_->Close());
     EXPECT_FALSE(fs::exists(backup));
     EXPECT_EQ(host_.calls.back(), "main screen");
+}
+
+// The interview drives the text answer by answer; at its end the text must
+// be what a full composition of the answers gives, and the saved document
+// must open again (its position tables fit its text).
+TEST_F(DocumentLifecycle, AnInterviewLeavesTheTextOfAFullComposition) {
+    struct Case {
+        const char* templateName;
+        TypedAnswers answers;
+    } cases[] = {
+        {"SINGEL",
+         {{"TNAM", {"Tess Testator"}},
+          {"KIDS", {"1"}},
+          {"CNAM", {"Amy", "Ben"}},
+          {"CBRT", {"1/2/2015", "3/4/1990"}}}},
+        {"PMNOTE", {{"INST", {"1"}}, {"HCOS", {"1"}}, {"CNAM", {"Carl", "Dora"}}}},
+        {"RLEASE", {{"TNAM", {"Tina", "Tom", "Tess"}}}},
+    };
+    installTemplate(templates_, "RLEASE");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateName);
+        ASSERT_TRUE(doc_->NewDocument(templatePath(c.templateName)));
+        ScriptedInterviewView view(*doc_->tmpl(), *doc_->answers(), notifier_);
+        view.setAnswers(c.answers);
+        InterviewFlow flow(*doc_->tmpl(), *doc_->answers(), *doc_->machine(), view);
+        flow.StartInterview(InterviewFlow::NewInterview);
+        for (int guard = 0;
+             guard < 500 && !flow.failed() && !view.closingPanelShown() && !view.previewRequested();
+             ++guard)
+            flow.NextPage();
+        ASSERT_TRUE(view.closingPanelShown() || view.previewRequested());
+
+        const std::string incremental = text();
+        SizeRepeatInstances(*doc_->tmpl(), *doc_->answers());
+        EXPECT_EQ(incremental, ComposeDocument(*doc_->tmpl(), *doc_->answers(), {}).text);
+
+        const std::string saved = path(std::string(c.templateName) + ".lcr");
+        ASSERT_TRUE(doc_->SaveDocument(saved));
+        ASSERT_TRUE(doc_->Close());
+        ASSERT_TRUE(doc_->OpenDocument(saved)) << notifier_.messages.back();
+        EXPECT_EQ(text(), incremental);
+    }
 }
 
 TEST(DocumentBackups, LeftoverBackupsAreKeptUnderFreeNumbers) {

@@ -1,0 +1,43 @@
+#pragma once
+// The document's lifecycle at a terminal: the password is asked on the
+// terminal's input, the interview's state comes from the command running it,
+// files that need converting are reported, and nothing else is asked.
+
+#include <functional>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "document/hbrief_doc.h"
+
+namespace lawcrate {
+
+class CliDocumentHost : public DocumentHost {
+  public:
+    CliDocumentHost(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+
+    std::optional<std::string> AskOpenPassword() override;
+    void ConvertDocument(const std::string& path) override;
+    std::optional<PersistentInterview> InterviewForSave() override {
+        return interviewState ? interviewState() : std::nullopt;
+    }
+
+    // Set by the command that runs the interview.
+    std::function<std::optional<PersistentInterview>()> interviewState;
+
+  private:
+    std::istream& in_;
+    std::ostream& out_;
+};
+
+// The document's settings for the command-line tool: templates in the given
+// folder, beside the document, then the build's own; composition as the
+// settings file says; no autosave and no backups.
+CHbriefDoc::Settings CliDocumentSettings(const std::string& templatesFolder,
+                                         const std::string& documentPath);
+
+// The text control needs a GUI application for its fonts; none is shown.
+void EnsureGuiApplication();
+
+} // namespace lawcrate
