@@ -1,5 +1,7 @@
 #include "document/document_text.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "document/composition.h"
@@ -109,10 +111,64 @@ void DocumentText::ComposeFull() {
     control_.setModified(false);
 }
 
+// The green of legal terms in the preview (red in the lowest byte).
+constexpr std::uint32_t kDictionaryTermColour = 0x00B900;
+
+CharFormatSpec DocumentText::charFormat(std::size_t place, std::size_t k) const {
+    const CcsiFragment& f = *places_[place].fragment;
+    CharFormatSpec spec = formatOf(f.GetStyle());
+    if (!preview_) return spec;
+    if (const auto* entry = dynamic_cast<const CcsiEntryFragment*>(&f);
+        entry && entry->questionLink) {
+        spec.colour = settings_.highlightColour;
+    } else if (k == 0 && f.GetStyle() && f.GetStyle()->dictionaryLinkId != 0) {
+        spec.underline = true;
+        spec.colour = kDictionaryTermColour;
+    }
+    return spec;
+}
+
+bool DocumentText::colouredInPreview(std::size_t place) const {
+    const CcsiFragment& f = *places_[place].fragment;
+    if (const auto* entry = dynamic_cast<const CcsiEntryFragment*>(&f))
+        return entry->questionLink != 0;
+    return f.GetStyle() && f.GetStyle()->dictionaryLinkId != 0;
+}
+
 void DocumentText::formatFragment(std::size_t place, std::size_t k) {
     const CcsiFragment& f = *places_[place].fragment;
     if (f.lengths[k] > 0)
-        control_.setCharFormat(f.starts[k], endOf(place, k), formatOf(f.GetStyle()));
+        control_.setCharFormat(f.starts[k], endOf(place, k), charFormat(place, k));
+}
+
+void DocumentText::RecolourForPreview(bool preview) {
+    preview_ = preview;
+    for (std::size_t i = 0; i < places_.size(); ++i)
+        if (colouredInPreview(i))
+            for (std::size_t k = 0; k < places_[i].fragment->starts.size(); ++k)
+                formatFragment(i, k);
+    control_.setModified(true);
+}
+
+void DocumentText::RefreshForPreferences(const CompositionSettings& settings) {
+    const bool zeroChanged = settings.zeroAsUnderline != settings_.zeroAsUnderline;
+    const bool colourChanged = settings.highlightColour != settings_.highlightColour;
+    settings_ = settings;
+    if (zeroChanged) {
+        for (std::size_t i = 0; i < places_.size(); ++i) {
+            const auto* entry = dynamic_cast<const CcsiEntryFragment*>(places_[i].fragment);
+            if (!entry || !entry->shownField ||
+                entry->shownField->kind != static_cast<std::uint16_t>(FieldKind::Number))
+                continue;
+            for (std::size_t k = 0; k < entry->starts.size(); ++k) {
+                const auto value =
+                    answers_.GetAnswer(entry->shownField->token(), static_cast<std::uint16_t>(k));
+                if (value && std::fabs(value->asNumber()) > 1e-8) continue;
+                renderFragment(i, k);
+            }
+        }
+    }
+    if (colourChanged && preview_) RecolourForPreview(true);
 }
 
 void DocumentText::formatParagraph(std::size_t paragraph, std::size_t k) {
@@ -152,7 +208,7 @@ bool DocumentText::renderFragment(std::size_t place, std::size_t k) {
     if (k >= f.starts.size() || FragmentLeftOut(f, k, answers_)) return false;
     std::string text = FragmentText(f, k, answers_, settings_);
     if (places_[place].lastInParagraph) text += "\r\n";
-    control_.replace(f.starts[k], endOf(place, k), text, formatOf(f.GetStyle()));
+    control_.replace(f.starts[k], endOf(place, k), text, charFormat(place, k));
     const std::int64_t delta = static_cast<std::int64_t>(text.size()) - f.lengths[k];
     f.lengths[k] = static_cast<std::int32_t>(text.size());
     shiftAfter(place, k, delta);

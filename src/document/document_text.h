@@ -33,6 +33,17 @@ class DocumentText {
     // Instance k of the group's section is gone (its answers already are).
     void DeleteInstance(const CcsiField& group, std::uint16_t k);
 
+    // The preview's colouring: answers that lead to their questions in the
+    // highlight colour, legal terms underlined in green. Off gives them the
+    // plain text colour again. The control counts as changed afterwards.
+    void RecolourForPreview(bool preview);
+    bool previewColouring() const { return preview_; }
+
+    // The preferences composition depends on have changed: numbers that are
+    // zero or missing are shown again as blank lines or as 0, and the
+    // highlighting takes the new colour.
+    void RefreshForPreferences(const CompositionSettings& settings);
+
     RichTextDocument& control() { return control_; }
     const RichTextDocument& control() const { return control_; }
 
@@ -48,6 +59,8 @@ class DocumentText {
     void shiftAfter(std::size_t place, std::size_t k, std::int64_t delta);
     std::int64_t endOf(std::size_t place, std::size_t k) const;
     void formatFragment(std::size_t place, std::size_t k);
+    CharFormatSpec charFormat(std::size_t place, std::size_t k) const;
+    bool colouredInPreview(std::size_t place) const;
     void formatParagraph(std::size_t paragraph, std::size_t k);
     bool fieldOff(const CcsiField& field, std::size_t k);
     std::size_t placeOf(const CcsiFragment* f) const;
@@ -55,6 +68,7 @@ class DocumentText {
     Template& t_;
     DocumentAnswers& answers_;
     CompositionSettings settings_;
+    bool preview_ = false;
     RichTextDocument control_;
     std::vector<Place> places_;                                   // every fragment, in body order
     std::vector<std::pair<std::size_t, std::size_t>> paragraphs_; // [first, end) places

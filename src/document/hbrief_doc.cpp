@@ -114,6 +114,18 @@ void CHbriefDoc::setModified(bool modified) {
     if (text_) text_->control().setModified(modified);
 }
 
+void CHbriefDoc::setMode(ApplicationMode mode) {
+    mode_ = mode;
+    const bool preview = mode == ApplicationMode::Preview;
+    if (text_ && text_->previewColouring() != preview) text_->RecolourForPreview(preview);
+}
+
+void CHbriefDoc::RefreshForPreferences(const CompositionSettings& settings) {
+    if (mode_ == ApplicationMode::Editor) return;
+    settings_.composition = settings;
+    if (text_) text_->RefreshForPreferences(settings);
+}
+
 // ---- new and open ------------------------------------------------------
 
 bool CHbriefDoc::NewDocument(const std::string& templatePath) {
@@ -274,7 +286,7 @@ bool CHbriefDoc::OpenDocument(const std::string& path) {
         mode_ = ApplicationMode::Editor;
     } else if (contents_.header.mode == 4) {
         agreed = host_.EnterPreview();
-        mode_ = ApplicationMode::Preview;
+        setMode(ApplicationMode::Preview);
     }
     if (!agreed) {
         freeDocument();

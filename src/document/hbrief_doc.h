@@ -133,7 +133,11 @@ class CHbriefDoc {
     const std::string& path() const { return path_; }
     const std::string& title() const { return title_; }
     ApplicationMode mode() const { return mode_; }
-    void setMode(ApplicationMode mode) { mode_ = mode; }
+    // Entering or leaving the preview colours the answers and legal terms.
+    void setMode(ApplicationMode mode);
+    // The preferences changed ("ZeroAsUnderline", the highlight colour);
+    // the editor's freely edited text is left as it is.
+    void RefreshForPreferences(const CompositionSettings& settings);
     bool hasPassword() const { return !contents_.header.password.empty(); }
 
     Template* tmpl() { return t_.get(); }

@@ -461,6 +461,64 @@ TEST_F(DocumentLifecycle, AnInterviewLeavesTheTextOfAFullComposition) {
     }
 }
 
+TEST_F(DocumentLifecycle, PreviewColoursAnswersAndLegalTerms) {
+    ASSERT_TRUE(doc_->NewDocument(templatePath("PMNOTE")));
+    const CcsiField* amount = doc_->tmpl()->FindFieldByToken(tokenFromText("AMNT"));
+    ASSERT_TRUE(doc_->answers()->SetAnswer(AnswerValue::number(5000), *amount, 0, true));
+    doc_->setModified(false);
+    const RichTextDocument& control = doc_->text()->control();
+    const std::int64_t answerAt = static_cast<std::int64_t>(text().find("5,000.00"));
+    const std::int64_t termAt = static_cast<std::int64_t>(text().find("principal amount"));
+    ASSERT_GE(answerAt, 0);
+    ASSERT_GE(termAt, 0);
+    EXPECT_FALSE(control.charFormatAt(answerAt + 1).colour);
+    EXPECT_FALSE(control.charFormatAt(termAt + 1).underline);
+
+    doc_->setMode(ApplicationMode::Preview);
+    EXPECT_EQ(control.charFormatAt(answerAt + 1).colour, std::optional<std::uint32_t>(0x0000FF));
+    EXPECT_TRUE(control.charFormatAt(termAt + 1).underline);
+    EXPECT_EQ(control.charFormatAt(termAt + 1).colour, std::optional<std::uint32_t>(0x00B900));
+    EXPECT_TRUE(doc_->isModified());
+
+    // An answer changed in the preview keeps its colour; a new colour is applied.
+    ASSERT_TRUE(doc_->answers()->SetAnswer(AnswerValue::number(7000), *amount, 0, true));
+    const std::int64_t changedAt = static_cast<std::int64_t>(text().find("7,000.00"));
+    EXPECT_EQ(control.charFormatAt(changedAt + 1).colour, std::optional<std::uint32_t>(0x0000FF));
+    CompositionSettings blue;
+    blue.highlightColour = 0xFF0000;
+    doc_->RefreshForPreferences(blue);
+    EXPECT_EQ(control.charFormatAt(changedAt + 1).colour, std::optional<std::uint32_t>(0xFF0000));
+
+    doc_->setMode(ApplicationMode::Interview);
+    EXPECT_FALSE(control.charFormatAt(changedAt + 1).colour);
+    EXPECT_FALSE(control.charFormatAt(termAt + 1).underline);
+}
+
+TEST_F(DocumentLifecycle, ZeroAsUnderlineRefreshMatchesAFullComposition) {
+    ASSERT_TRUE(doc_->NewDocument(templatePath("PMNOTE")));
+    const CcsiField* fee = doc_->tmpl()->FindFieldByToken(tokenFromText("LFEE"));
+    ASSERT_TRUE(doc_->answers()->SetAnswer(AnswerValue::number(0.000000005), *fee, 0, true));
+    const std::string zerosShown = text();
+
+    for (const bool underline : {true, false}) {
+        SCOPED_TRACE(underline ? "switched on" : "switched off");
+        CompositionSettings settings;
+        settings.zeroAsUnderline = underline;
+        doc_->RefreshForPreferences(settings);
+        SizeRepeatInstances(*doc_->tmpl(), *doc_->answers());
+        const std::string refreshed = text();
+        EXPECT_EQ(refreshed, ComposeDocument(*doc_->tmpl(), *doc_->answers(), settings).text);
+        EXPECT_EQ(refreshed == zerosShown, !underline);
+    }
+
+    // The editor's text is the user's own: preferences leave it alone.
+    doc_->setMode(ApplicationMode::Editor);
+    CompositionSettings on;
+    on.zeroAsUnderline = true;
+    doc_->RefreshForPreferences(on);
+    EXPECT_EQ(text(), zerosShown);
+}
+
 TEST(DocumentBackups, LeftoverBackupsAreKeptUnderFreeNumbers) {
     const fs::path dir = fs::path(::testing::TempDir()) / "leftover_backups";
     fs::remove_all(dir);
