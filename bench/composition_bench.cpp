@@ -60,12 +60,12 @@ std::string longWill(int copies) {
 }
 
 struct LongDocument {
-    LongDocument() {
+    explicit LongDocument(int copies = 50) {
         const DictionarySource dictionary = parseDictionarySource(
             readFile(std::string(LAWCRATE_SOURCE_DIR) + "/data/legal-dictionary/entries.txt"));
         authoring::CompileOptions options;
         options.dictionary = &dictionary;
-        const auto r = authoring::CompileTemplate(longWill(50), options);
+        const auto r = authoring::CompileTemplate(longWill(copies), options);
         if (!r.ok()) throw std::runtime_error(r.message);
         bytes = r.bytes;
         auto file = CompoundFile::fromBytes(Bytes(bytes.begin(), bytes.end()));
@@ -91,10 +91,14 @@ void fullComposition(benchmark::State& state) {
                    " pages of about 3000 characters");
 }
 
+// The argument is the number of copies of the will's body (50 make about
+// 100 pages), to show how the update grows with the document's length.
 void incrementalUpdate(benchmark::State& state) {
-    LongDocument doc;
+    LongDocument doc(static_cast<int>(state.range(0)));
     DocumentText text(*doc.t, doc.answers);
     text.ComposeFull();
+    state.SetLabel(std::to_string(text.control().length() / 3000) +
+                   " pages of about 3000 characters");
     const CcsiField& name = *doc.t->FindFieldByToken(makeToken("TNAM"));
     int i = 0;
     for (auto _ : state)
@@ -146,7 +150,7 @@ void saveAndReopenOnDisk(benchmark::State& state) {
 
 BENCHMARK(fullComposition)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveAndReopenOnDisk)->Unit(benchmark::kMillisecond);
-BENCHMARK(incrementalUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(incrementalUpdate)->Arg(5)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(saveAndReopen)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -15,6 +15,7 @@ struct DocumentText::Place {
     CcsiSection* section;
     std::size_t paragraph; // index into paragraphs_
     bool lastInParagraph;
+    std::size_t sectionFirst = 0, sectionEnd = 0; // the section's places, [first, end)
 };
 
 namespace {
@@ -74,6 +75,18 @@ DocumentText::DocumentText(Template& t, DocumentAnswers& answers, CompositionSet
             paragraphs_.emplace_back(first, places_.size());
         }
     }
+    for (std::size_t i = 0; i < places_.size();) {
+        std::size_t end = i;
+        while (end < places_.size() && places_[end].section == places_[i].section)
+            ++end;
+        for (std::size_t q = i; q < end; ++q) {
+            places_[q].sectionFirst = i;
+            places_[q].sectionEnd = end;
+            placeIndex_.emplace(places_[q].fragment, q);
+        }
+        sectionPlace_.emplace(places_[i].section, i);
+        i = end;
+    }
     answers_.onAnswerChanged = [this](const CcsiField& f, std::uint16_t k) { UpdateField(f, k); };
     answers_.onInstanceDeleted = [this](const CcsiField& g, std::uint16_t k) {
         DeleteInstance(g, k);
@@ -86,9 +99,8 @@ DocumentText::~DocumentText() {
 }
 
 std::size_t DocumentText::placeOf(const CcsiFragment* f) const {
-    for (std::size_t i = 0; i < places_.size(); ++i)
-        if (places_[i].fragment == f) return i;
-    return places_.size();
+    const auto it = placeIndex_.find(f);
+    return it == placeIndex_.end() ? places_.size() : it->second;
 }
 
 std::int64_t DocumentText::endOf(std::size_t place, std::size_t k) const {
@@ -187,12 +199,7 @@ void DocumentText::formatParagraph(std::size_t paragraph, std::size_t k) {
 // instances, then every later section.
 void DocumentText::shiftAfter(std::size_t place, std::size_t k, std::int64_t delta) {
     if (delta == 0) return;
-    const CcsiSection* section = places_[place].section;
-    std::size_t first = place, end = place;
-    while (first > 0 && places_[first - 1].section == section)
-        --first;
-    while (end < places_.size() && places_[end].section == section)
-        ++end;
+    const std::size_t first = places_[place].sectionFirst, end = places_[place].sectionEnd;
     for (std::size_t q = place + 1; q < end; ++q)
         places_[q].fragment->starts[k] += static_cast<std::int32_t>(delta);
     for (std::size_t q = first; q < end; ++q)
@@ -238,7 +245,11 @@ void DocumentText::renderParagraph(std::size_t paragraph, std::size_t k) {
 }
 
 void DocumentText::renderSection(const CcsiSection* section, std::size_t k) {
-    for (std::size_t p = 0; p < paragraphs_.size(); ++p) {
+    const auto at = sectionPlace_.find(section);
+    if (at == sectionPlace_.end()) return;
+    const Place& start = places_[at->second];
+    const std::size_t lastParagraph = places_[start.sectionEnd - 1].paragraph;
+    for (std::size_t p = start.paragraph; p <= lastParagraph; ++p) {
         const auto [first, end] = paragraphs_[p];
         if (first == end || places_[first].section != section) continue;
         if (k >= places_[first].fragment->starts.size()) continue;
@@ -265,11 +276,9 @@ void DocumentText::removeRange(const CcsiFragment* first, const CcsiFragment* la
     shiftAfter(b, k, from - to);
 }
 
-void DocumentText::addInstance(const CcsiSection* section, std::size_t k) {
-    std::size_t first = places_.size(), end = 0;
-    for (std::size_t i = 0; i < places_.size(); ++i)
-        if (places_[i].section == section) first = std::min(first, i), end = i + 1;
-    if (first >= end) return;
+void DocumentText::addInstance(std::size_t place, std::size_t k) {
+    const std::size_t first = places_[place].sectionFirst, end = places_[place].sectionEnd;
+    const CcsiSection* section = places_[place].section;
     const std::size_t count = places_[first].fragment->starts.size();
     k = std::min(k, count);
     // The new instance starts where instance k - 1 ends.
@@ -305,7 +314,7 @@ void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
         const std::optional<AnswerValue> v = answers_.GetAnswer(field.token(), k);
         if (a < places_.size() && v && v->asWord() != 0 &&
             k >= places_[a].fragment->starts.size()) {
-            addInstance(places_[a].section, k);
+            addInstance(a, k);
             return;
         }
     }
@@ -319,7 +328,7 @@ void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
         if (a >= places_.size() || b >= places_.size()) return;
         if (field.kind == 14 && on) {
             if (k >= places_[a].fragment->starts.size())
-                addInstance(places_[a].section, k);
+                addInstance(a, k);
             else
                 renderSection(places_[a].section, k);
         } else if (on) {
@@ -383,10 +392,11 @@ void DocumentText::DeleteInstance(const CcsiField& group, std::uint16_t k) {
     const std::size_t a = placeOf(first);
     if (a >= places_.size() || k >= places_[a].fragment->starts.size()) return;
     removeRange(first, last, k);
-    for (const Place& p : places_) {
-        if (p.section != places_[a].section || p.fragment->starts.size() <= 1) continue;
-        p.fragment->starts.erase(p.fragment->starts.begin() + k);
-        p.fragment->lengths.erase(p.fragment->lengths.begin() + k);
+    for (std::size_t q = places_[a].sectionFirst; q < places_[a].sectionEnd; ++q) {
+        CcsiFragment& f = *places_[q].fragment;
+        if (f.starts.size() <= 1) continue;
+        f.starts.erase(f.starts.begin() + k);
+        f.lengths.erase(f.lengths.begin() + k);
     }
 }
 

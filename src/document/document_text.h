@@ -6,6 +6,8 @@
 // tables always say where each fragment stands, as a full composition would.
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "document/composition_settings.h"
 #include "richtext/rich_text_document.h"
@@ -55,7 +57,7 @@ class DocumentText {
     void renderSection(const CcsiSection* section, std::size_t k);
     void updateDescendants(const CcsiControlField& field, bool on, std::size_t k);
     void removeRange(const CcsiFragment* first, const CcsiFragment* last, std::size_t k);
-    void addInstance(const CcsiSection* section, std::size_t k);
+    void addInstance(std::size_t place, std::size_t k); // in place's section
     void shiftAfter(std::size_t place, std::size_t k, std::int64_t delta);
     std::int64_t endOf(std::size_t place, std::size_t k) const;
     void formatFragment(std::size_t place, std::size_t k);
@@ -70,8 +72,10 @@ class DocumentText {
     CompositionSettings settings_;
     bool preview_ = false;
     RichTextDocument control_;
-    std::vector<Place> places_;                                   // every fragment, in body order
-    std::vector<std::pair<std::size_t, std::size_t>> paragraphs_; // [first, end) places
+    std::vector<Place> places_; // every fragment, in body order
+    std::unordered_map<const CcsiFragment*, std::size_t> placeIndex_;
+    std::unordered_map<const CcsiSection*, std::size_t> sectionPlace_; // its first place
+    std::vector<std::pair<std::size_t, std::size_t>> paragraphs_;      // [first, end) places
 };
 
 } // namespace lawcrate

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -109,12 +110,15 @@ class ScriptedHost : public DocumentHost {
 class DocumentLifecycle : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        templates_ = fs::path(::testing::TempDir()) / "lifecycle_templates";
+        // One folder per process: the tests run as parallel processes.
+        templates_ =
+            fs::path(::testing::TempDir()) / ("lifecycle_templates_" + std::to_string(::getpid()));
         fs::remove_all(templates_);
         fs::create_directories(templates_);
         installTemplate(templates_, "SINGEL");
         installTemplate(templates_, "PMNOTE");
     }
+    static void TearDownTestSuite() { fs::remove_all(templates_); }
 
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) / "lifecycle" /
