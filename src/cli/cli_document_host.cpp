@@ -11,13 +11,38 @@
 
 namespace lawcrate {
 
-std::optional<std::string> CliDocumentHost::AskOpenPassword() {
-    out_ << "This document has been password protected. Enter the password to this document.\n"
-         << "Password: " << std::flush;
+std::optional<std::string> CliDocumentHost::readLine(const char* prompt) {
+    out_ << prompt << std::flush;
     std::string line;
     if (!std::getline(in_, line)) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return utf8ToCp1252(line);
+}
+
+std::optional<std::string> CliDocumentHost::AskOpenPassword() {
+    out_ << "This document has been password protected. Enter the password to this document.\n";
+    return readLine("Password: ");
+}
+
+std::optional<PasswordEntries> CliDocumentHost::AskPasswordChange(bool hasPassword) {
+    out_ << (hasPassword ? "To change the password for this document, enter the current "
+                           "password, then enter the new password and confirm it. To remove "
+                           "it, leave the new password and its confirmation empty.\n"
+                         : "To add a password to this document, enter a password of up to 20 "
+                           "characters and confirm it.\n");
+    PasswordEntries entries;
+    if (hasPassword) {
+        auto current = readLine("Current password: ");
+        if (!current) return std::nullopt;
+        entries.current = *current;
+    }
+    auto fresh = readLine("New password: ");
+    if (!fresh) return std::nullopt;
+    auto confirm = readLine("Confirm password: ");
+    if (!confirm) return std::nullopt;
+    entries.newPassword = *fresh;
+    entries.confirm = *confirm;
+    return entries;
 }
 
 void CliDocumentHost::ConvertDocument(const std::string& path) {

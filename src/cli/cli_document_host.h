@@ -18,6 +18,7 @@ class CliDocumentHost : public DocumentHost {
     CliDocumentHost(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
 
     std::optional<std::string> AskOpenPassword() override;
+    std::optional<PasswordEntries> AskPasswordChange(bool hasPassword) override;
     void ConvertDocument(const std::string& path) override;
     std::optional<PersistentInterview> InterviewForSave() override {
         return interviewState ? interviewState() : std::nullopt;
@@ -27,6 +28,7 @@ class CliDocumentHost : public DocumentHost {
     std::function<std::optional<PersistentInterview>()> interviewState;
 
   private:
+    std::optional<std::string> readLine(const char* prompt);
     std::istream& in_;
     std::ostream& out_;
 };

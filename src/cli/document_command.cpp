@@ -1,7 +1,9 @@
 #include "cli/document_command.h"
 
 #include "cli/cli_document_host.h"
+#include "cli/terminal_notifier.h"
 #include "document/document_streams.h"
+#include "document/hbrief_doc.h"
 #include "document/summary_information.h"
 #include "engine/interview_persistence.h"
 #include "platform/atomic_file.h"
@@ -138,6 +140,32 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     (void)out;
     return 0;
+}
+
+int runPassword(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                std::ostream& err) {
+    std::string path, templatesFolder;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--templates" && i + 1 < args.size()) {
+            templatesFolder = args[++i];
+        } else if (path.empty() && !args[i].empty() && args[i][0] != '-') {
+            path = args[i];
+        } else {
+            err << "usage: lawcrate-cli password DOC.lcr [--templates DIR]\n";
+            return 2;
+        }
+    }
+    if (path.empty()) {
+        err << "usage: lawcrate-cli password DOC.lcr [--templates DIR]\n";
+        return 2;
+    }
+    EnsureGuiApplication();
+    TerminalNotifier notifier(out);
+    CliDocumentHost host(in, out);
+    CHbriefDoc doc(notifier, host, CliDocumentSettings(templatesFolder, path));
+    if (!doc.OpenDocument(path)) return 1;
+    if (!doc.ChangePassword()) return 1;
+    return doc.Save() ? 0 : 1;
 }
 
 } // namespace lawcrate

@@ -18,8 +18,12 @@ int usage() {
                  "       lawcrate-cli compile SRC.lct -o OUT.CSI [--dictionary ENTRIES.txt]\n"
                  "       lawcrate-cli interview TEMPLATE.CSI [--dictionary AppData.dat]\n"
                  "       lawcrate-cli interview TEMPLATE.CSI --answers A.json [--trace]\n"
-                 "       lawcrate-cli assemble TEMPLATE.CSI --answers A.json [--rtf F.rtf] [--text "
+                 "       lawcrate-cli assemble TEMPLATE.CSI --answers A.json [-o DOC.lcr] [--rtf "
+                 "F.rtf] [--text "
                  "F.txt]\n"
+                 "       lawcrate-cli interview DOC.lcr [--templates DIR]\n"
+                 "       lawcrate-cli dump DOC.lcr | export DOC.lcr --text F.txt | --rtf F.rtf\n"
+                 "       lawcrate-cli password DOC.lcr [--templates DIR]\n"
                  "       lawcrate-cli dictionary FILE.dat WORD|NUMBER\n";
     return 2;
 }
@@ -34,6 +38,8 @@ int main(int argc, char** argv) {
     try {
         if (command == "dump") return lawcrate::runDump(args, std::cout, std::cerr);
         if (command == "export") return lawcrate::runExport(args, std::cout, std::cerr);
+        if (command == "password")
+            return lawcrate::runPassword(args, std::cin, std::cout, std::cerr);
         if (command == "assemble") return lawcrate::runAssemble(args, std::cout, std::cerr);
         if (command == "interview")
             return lawcrate::runInterview(args, std::cin, std::cout, std::cerr);

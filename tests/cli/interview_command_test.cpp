@@ -123,6 +123,46 @@ TEST(InterviewCommand, SavesTheDocumentAndResumesItWhereItStopped) {
     EXPECT_EQ(answers["ENAM"], "Eve Executor");
 }
 
+TEST(PasswordCommand, AddsAPasswordThatOpeningAsksForAndRemovesIt) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "password";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(templatePath("SINGEL"), dir / "SINGEL.CSI");
+    const std::string doc = (dir / "will.lcr").string();
+    ASSERT_EQ(interview({(dir / "SINGEL.CSI").string(), "-o", doc}, "1 Tess Testator\nsave\nquit\n")
+                  .exitCode,
+              1);
+
+    auto password = [&](const std::string& typed) {
+        std::istringstream in(typed);
+        std::ostringstream out, err;
+        const int code = runPassword({doc}, in, out, err);
+        return std::make_pair(code, out.str());
+    };
+    auto stored = [&] {
+        auto file = CompoundFile::open(doc, CompoundFile::Mode::ReadShared);
+        return ReadHeader(file->root())->password;
+    };
+
+    const auto added = password("Secret\nSecret\n");
+    EXPECT_EQ(added.first, 0) << added.second;
+    EXPECT_NE(added.second.find("The password will become permanent"), std::string::npos);
+    EXPECT_FALSE(stored().empty());
+
+    // Resuming asks for it: a wrong entry, then the right one in other case.
+    const InterviewRun resumed = interview({doc}, "wrong\nSECRET\nquit\n");
+    EXPECT_NE(resumed.err.find("An incorrect password has been entered."), std::string::npos)
+        << resumed.err;
+    EXPECT_NE(resumed.out.find("Interview: Last Will and Testament"), std::string::npos);
+    // Input that ends before the password is given opens nothing.
+    EXPECT_EQ(interview({doc}, "").out.find("Interview:"), std::string::npos);
+
+    const auto removed = password("secret\nsecret\n\n\n");
+    EXPECT_EQ(removed.first, 0) << removed.second;
+    EXPECT_NE(removed.second.find("removed when you save"), std::string::npos);
+    EXPECT_TRUE(stored().empty());
+}
+
 TEST(InterviewCommand, ReportsInputThatDoesNotFit) {
     const InterviewRun r = interview({templatePath("SINGEL")}, "4 zz\n9 x\n1\nquit\n");
     EXPECT_EQ(r.exitCode, 1);
