@@ -168,7 +168,17 @@ std::string CannotOpenMessage(const DocumentClassification& c, const std::string
                "program's Setup utility again and \nselect the \"Re-install\" option to install "
                "the necessary files.";
     }
-    if (flags & kClassNotADocument) return shown + " is not a " + kApplicationTitle + " data file.";
+    if (flags & kClassNotADocument) {
+        // Edited documents of the earlier programs kept their source under
+        // another extension, which can be opened instead.
+        if (lower(path).find(".tbf") != std::string::npos)
+            return "This document cannot be opened in this program.  It has been created in the "
+                   "Editor of the previous version of Tradebrief or Lawcrate.\n\nBefore the "
+                   "Editor could be opened  in the earlier programs, the file this edited .TBF "
+                   "document is based on was saved with an .LDC file extension.  This .LDC file "
+                   "can be opened  by this program.";
+        return shown + " is not a " + kApplicationTitle + " data file.";
+    }
     return "Unable to open " + shown + " .";
 }
 

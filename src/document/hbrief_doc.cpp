@@ -90,6 +90,7 @@ void CHbriefDoc::freeDocument() {
     path_.clear();
     saved_ = false;
     modified_ = false;
+    savedAnswerChanges_ = 0;
 }
 
 bool CHbriefDoc::openAnswers(CompoundFile& file) {
@@ -106,12 +107,14 @@ bool CHbriefDoc::openAnswers(CompoundFile& file) {
 }
 
 bool CHbriefDoc::isModified() const {
-    return modified_ || (text_ && text_->control().modified());
+    return modified_ || (text_ && text_->control().modified()) ||
+           (store_ && store_->changeCount() != savedAnswerChanges_);
 }
 
 void CHbriefDoc::setModified(bool modified) {
     modified_ = modified;
     if (text_) text_->control().setModified(modified);
+    if (store_ && !modified) savedAnswerChanges_ = store_->changeCount();
 }
 
 void CHbriefDoc::setMode(ApplicationMode mode) {

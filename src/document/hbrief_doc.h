@@ -176,7 +176,10 @@ class CHbriefDoc {
     bool saved_ = false;
     bool fresh_ = false;
     bool cancelClose_ = false;
-    bool modified_ = false; // password and properties; the text has its own flag
+    // One modified state: this flag (password, properties), the text's own
+    // flag, and answers stored since the last save (even those no text shows).
+    bool modified_ = false;
+    std::uint64_t savedAnswerChanges_ = 0;
     std::uint64_t openedAt_ = 0;
     AutosaveCounter autosave_;
 };

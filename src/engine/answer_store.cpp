@@ -270,6 +270,7 @@ int AnswerStore::Get(std::uint32_t token, std::uint16_t instance, AnswerValue& v
 
 int AnswerStore::Put(const AnswerValue& value, std::uint32_t token, std::uint16_t instance) {
     if (!storage_) return kStoreFailure;
+    ++changes_;
     auto entry = find(token, instance);
     if (entry == entries_.end()) return putNew(value, token, instance);
     Page* page = nullptr;
@@ -314,6 +315,7 @@ int AnswerStore::putNew(const AnswerValue& value, std::uint32_t token, std::uint
 
 int AnswerStore::Delete(std::uint32_t token, std::uint16_t instance) {
     if (!storage_) return kStoreFailure;
+    ++changes_;
     auto entry = find(token, instance);
     if (entry == entries_.end()) return kStoreNoEntry;
     Page* page = nullptr;

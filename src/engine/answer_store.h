@@ -70,6 +70,10 @@ class AnswerStore {
     // Writes the index and every changed cached page into the storage.
     int Flush();
 
+    // Counts every Put and Delete, so that a document can tell whether its
+    // answers changed since it was saved.
+    std::uint64_t changeCount() const { return changes_; }
+
     void setPageBudget(std::size_t pages) { pageBudget_ = pages < 1 ? 1 : pages; }
     std::size_t cachedPageCount() const { return cache_.size(); }
 
@@ -107,6 +111,7 @@ class AnswerStore {
     std::uint16_t currentPage_ = 0;
     std::uint16_t pageFull_ = 0;
     bool indexDirty_ = false;
+    std::uint64_t changes_ = 0;
     std::map<std::uint16_t, Page> cache_;
     std::size_t pageBudget_;
 };

@@ -287,6 +287,23 @@ TEST_F(DocumentLifecycle, AFailedSaveKeepsTheDocumentAsItWas) {
     EXPECT_EQ(readText(will), before);
 }
 
+TEST_F(DocumentLifecycle, AnAnswerNoTextShowsIsStillSaved) {
+    const std::string will = savedWill("will.lcr");
+    ASSERT_TRUE(doc_->OpenDocument(will));
+    // The guardian's article shows only when a child is a minor.
+    const std::string before = text();
+    answer("GNAM", "Gus Guardian");
+    ASSERT_EQ(text(), before);
+    EXPECT_TRUE(doc_->isModified());
+    ASSERT_TRUE(doc_->Save());
+    EXPECT_FALSE(doc_->isModified());
+    ASSERT_TRUE(doc_->Close());
+    ASSERT_TRUE(doc_->OpenDocument(will));
+    const CcsiField* guardian = doc_->tmpl()->FindFieldByToken(tokenFromText("GNAM"));
+    ASSERT_TRUE(doc_->answers()->GetAnswer(guardian->token(), 0));
+    EXPECT_EQ(doc_->answers()->GetAnswer(guardian->token(), 0)->asText(), "Gus Guardian");
+}
+
 TEST_F(DocumentLifecycle, CloseAsksAndCancelKeepsTheDocumentOpen) {
     const std::string will = savedWill("will.lcr");
     const std::string before = readText(will);
@@ -551,6 +568,7 @@ TEST(DocumentBackups, CounterIsDueEveryGivenMinutes) {
 
 TEST_F(DocumentLifecycle, FilesThatCannotBeOpenedSayWhy) {
     writeText(path("notes.txt"), "just some text");
+    writeText(path("letter.TBF"), "an edited letter of an earlier program");
     {
         auto file = CompoundFile::create(path("other.lcr"));
         DocumentHeader header;
@@ -563,6 +581,11 @@ TEST_F(DocumentLifecycle, FilesThatCannotBeOpenedSayWhy) {
         std::string message;
     } cases[] = {
         {"notes.txt", path("notes.txt") + " is not a Lawcrate data file."},
+        {"letter.TBF",
+         "This document cannot be opened in this program.  It has been created in the Editor of "
+         "the previous version of Tradebrief or Lawcrate.\n\nBefore the Editor could be opened  "
+         "in the earlier programs, the file this edited .TBF document is based on was saved with "
+         "an .LDC file extension.  This .LDC file can be opened  by this program."},
         {"missing.lcr", path("missing.lcr") + " could not be found."},
         {"other.lcr",
          "The requested document cannot be found or has been damaged.\nYou must run this "
