@@ -257,7 +257,13 @@ bool CHbriefDoc::OpenDocument(const std::string& path) {
         if (auto summary = ReadSummaryInformation(root)) contents_.summary = *summary;
         if (auto keep = ReadSafeKeeping(root)) contents_.safeKeeping = *keep;
         contents_.safeKeeping.resize(kSafeKeepingStrings);
-        LoadInterviewState(t_->info().ruleBase, root);
+        try {
+            LoadInterviewState(t_->info().ruleBase, root);
+        } catch (const InterviewStateError& e) {
+            // A document saved without its interview starts the interview
+            // afresh; a damaged one is refused below.
+            if (e.reason() != InterviewStateError::Reason::Missing) throw;
+        }
         if (root.openStream(kPersistentInterviewStream))
             savedInterview_ = LoadPersistentInterview(root, *t_);
         file_ = std::move(file);

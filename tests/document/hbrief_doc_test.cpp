@@ -21,6 +21,7 @@
 #include "document/legacy_data_file.h"
 #include "document/storage_messages.h"
 #include "engine/interview_flow.h"
+#include "engine/interview_persistence.h"
 #include "engine/scripted_interview_view.h"
 #include "platform/compound_file.h"
 #include "support/recording_notifier.h"
@@ -617,6 +618,31 @@ TEST_F(DocumentLifecycle, DamagedDocumentsAreRefusedWithTheirPath) {
     ASSERT_EQ(notifier_.messages.size(), 1u);
     EXPECT_EQ(notifier_.messages[0], "Corrupted file encountered\n * " + will + " *");
     EXPECT_FALSE(doc_->isLoaded());
+}
+
+TEST_F(DocumentLifecycle, InterviewStateMissingOrDamaged) {
+    const std::string will = savedWill("will.lcr");
+    Bytes state;
+    {
+        auto file = CompoundFile::open(will, CompoundFile::Mode::ReadWriteExclusive);
+        state = file->root().openStream(kInterviewStateStream)->data();
+        ASSERT_TRUE(file->root().remove(kInterviewStateStream));
+        file->commit();
+    }
+    // Without it the interview starts afresh.
+    ASSERT_TRUE(doc_->OpenDocument(will)) << notifier_.messages.back();
+    ASSERT_TRUE(doc_->Close());
+
+    // A damaged one is refused.
+    {
+        auto file = CompoundFile::open(will, CompoundFile::Mode::ReadWriteExclusive);
+        state.resize(state.size() / 2);
+        file->root().createStream(kInterviewStateStream).replace(state);
+        file->commit();
+    }
+    EXPECT_FALSE(doc_->OpenDocument(will));
+    ASSERT_EQ(notifier_.messages.size(), 1u);
+    EXPECT_EQ(notifier_.messages[0], "Corrupted file encountered\n * " + will + " *");
 }
 
 TEST_F(DocumentLifecycle, ADocumentInUseIsNotOpenedTwice) {
