@@ -341,12 +341,16 @@ bool CHbriefDoc::Save() {
 
 std::string CHbriefDoc::ProposedSaveAsPath(const std::string& folder) const {
     const std::string extension = mode_ == ApplicationMode::Editor ? ".pef" : ".lcr";
-    fs::path name = saved_ ? fs::path(path_).filename() : fs::path(title_ + extension);
-    std::string stem = name.stem().string();
-    const std::string ext = name.has_extension() ? name.extension().string() : extension;
+    if (saved_) {
+        const fs::path name = fs::path(path_).filename();
+        return FreeNumberedName(folder, name.stem().string(),
+                                name.has_extension() ? name.extension().string() : extension);
+    }
+    // A title is not a path: its slashes become dashes.
+    std::string stem = title_;
     for (char& c : stem)
         if (c == '/') c = '-';
-    return FreeNumberedName(folder, stem, ext);
+    return FreeNumberedName(folder, stem, extension);
 }
 
 bool CHbriefDoc::SaveAs() {

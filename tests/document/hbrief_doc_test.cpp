@@ -45,17 +45,24 @@ void writeText(const fs::path& p, const std::string& text) {
     out << text;
 }
 
-// Compiles a bundled template into folder as NAME.CSI.
-std::string installTemplate(const fs::path& folder, const std::string& name) {
+// Compiles a bundled template into folder as NAME.CSI (as installedName
+// when given, with its title replaced when title is given).
+std::string installTemplate(const fs::path& folder, const std::string& name,
+                            const std::string& installedName = "", const std::string& title = "") {
     const fs::path source = LAWCRATE_SOURCE_DIR;
     static const DictionarySource dictionary =
         parseDictionarySource(readText(source / "data/legal-dictionary/entries.txt"));
     authoring::CompileOptions options;
     options.dictionary = &dictionary;
-    const auto r =
-        authoring::CompileTemplate(readText(source / "templates" / (name + ".lct")), options);
+    std::string text = readText(source / "templates" / (name + ".lct"));
+    if (!title.empty()) {
+        const std::size_t at = text.find("\ntitle ");
+        const std::size_t end = text.find('\n', at + 1);
+        text.replace(at + 1, end - at - 1, "title " + title);
+    }
+    const auto r = authoring::CompileTemplate(text, options);
     EXPECT_TRUE(r.ok()) << r.message;
-    const fs::path path = folder / (name + ".CSI");
+    const fs::path path = folder / ((installedName.empty() ? name : installedName) + ".CSI");
     writeText(path, std::string(r.bytes.begin(), r.bytes.end()));
     return path.string();
 }
@@ -257,6 +264,11 @@ TEST_F(DocumentLifecycle, SaveAsProposesAFreeNumberedName) {
     EXPECT_EQ(doc_->ProposedSaveAsPath(dir_.string()), path("mine 1.lcr"));
     EXPECT_EQ(doc_->ProposedSaveAsPath((dir_ / "backups").string()),
               (dir_ / "backups" / "mine.lcr").string());
+
+    // A title's slashes cannot make folders of the name.
+    installTemplate(templates_, "SINGEL", "SLASHED", "Will/Testament");
+    ASSERT_TRUE(doc_->NewDocument(templatePath("SLASHED")));
+    EXPECT_EQ(doc_->ProposedSaveAsPath(dir_.string()), path("Will-Testament.lcr"));
 }
 
 TEST_F(DocumentLifecycle, FreeSpaceBelowTheMinimumRefusesTheSave) {
