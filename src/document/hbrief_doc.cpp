@@ -88,7 +88,9 @@ void CHbriefDoc::freeDocument() {
     contents_ = DocumentContents{};
     savedInterview_.reset();
     path_.clear();
+    title_ = "Untitled";
     saved_ = false;
+    fresh_ = false;
     modified_ = false;
     savedAnswerChanges_ = 0;
 }

@@ -626,10 +626,14 @@ TEST_F(DocumentLifecycle, DamagedDocumentsAreRefusedWithTheirPath) {
         file->root().createStream(kPreviewStateStream).replace(damaged);
         file->commit();
     }
+    // Opening it in place of a good document leaves no document at all.
+    ASSERT_TRUE(doc_->OpenDocument(savedWill("good.lcr")));
     EXPECT_FALSE(doc_->OpenDocument(will));
     ASSERT_EQ(notifier_.messages.size(), 1u);
     EXPECT_EQ(notifier_.messages[0], "Corrupted file encountered\n * " + will + " *");
     EXPECT_FALSE(doc_->isLoaded());
+    EXPECT_EQ(doc_->title(), "Untitled");
+    EXPECT_FALSE(doc_->hasFile());
 }
 
 TEST_F(DocumentLifecycle, InterviewStateMissingOrDamaged) {
