@@ -9,8 +9,6 @@
 #include "document/hbrief_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
-#include "platform/ini_file.h"
-#include "platform/user_folders.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
@@ -68,7 +66,8 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
     EnsureGuiApplication();
     std::istringstream noInput;
     CliDocumentHost host(noInput, err);
-    CHbriefDoc doc(notifier, host, CliDocumentSettings("", ""));
+    const CHbriefDoc::Settings settings = CliDocumentSettings("", "");
+    CHbriefDoc doc(notifier, host, settings);
     if (!doc.NewDocument(path)) return 1;
     Template& t = *doc.tmpl();
     try {
@@ -83,9 +82,7 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
         host.interviewState = [&] { return std::optional<PersistentInterview>(interview); };
         if (!documentPath.empty() && !doc.SaveDocument(documentPath)) return 1;
         SizeRepeatInstances(t, *doc.answers());
-        const CompositionSettings settings =
-            CompositionSettings::From(IniFile::load(settingsFilePath()));
-        const ComposedDocument composed = ComposeDocument(t, *doc.answers(), settings);
+        const ComposedDocument composed = ComposeDocument(t, *doc.answers(), settings.composition);
         if (!rtfPath.empty()) writeFile(rtfPath, composed.rtf);
         if (!textPath.empty()) writeFile(textPath, plainText(composed.text));
         if (rtfPath.empty() && textPath.empty() && documentPath.empty())

@@ -18,12 +18,6 @@ bool isYesNo(const CcsiField& f) {
     return f.kind == 9 || f.kind == 13;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string kindHint(const CcsiField& f) {
     switch (f.kind) {
     case 1:
@@ -166,7 +160,7 @@ bool TerminalInterviewView::enter(std::size_t n, const std::string& typedUtf8) {
         return true;
     }
     if (isYesNo(f)) {
-        const std::string v = lower(typed);
+        const std::string v = asciiLower(typed);
         if (v.empty() || v == "x" || v == "y" || v == "yes" || v == "1" || v == "true")
             c.checked = v.empty() ? !c.checked : true;
         else if (v == "n" || v == "no" || v == "0" || v == "false")
@@ -193,8 +187,9 @@ bool TerminalInterviewView::enter(std::size_t n, const std::string& typedUtf8) {
             }
             std::vector<std::string> matches;
             for (const std::string& entry : list->entries)
-                if (lower(entry).rfind(lower(typed), 0) == 0) matches.push_back(entry);
-            if (matches.size() == 1 || (!matches.empty() && lower(matches[0]) == lower(typed))) {
+                if (asciiLower(entry).rfind(asciiLower(typed), 0) == 0) matches.push_back(entry);
+            if (matches.size() == 1 ||
+                (!matches.empty() && asciiLower(matches[0]) == asciiLower(typed))) {
                 c.text = matches[0];
                 return true;
             }

@@ -7,6 +7,7 @@
 
 #include "document/field_display.h"
 #include "engine/document_answers.h"
+#include "platform/encoding.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
@@ -18,12 +19,6 @@ constexpr const char* kRtfHeader =
     "{\\f2\\froman\\fcharset0\\fprq2 Times New Roman;}{\\f3\\fswiss\\fcharset0\\fprq2 Arial;}}"
     "{\\stylesheet{\\f0\\fs20\\snext0 Normal;}{\\*\\cs10 \\additive Default Paragraph Font;}"
     "{\\s16\\tqc\\tx4320\\tqr\\tx8640 \\f4\\fs20 \\sbasedon0\\snext16 footer;}}\n";
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 } // namespace
 
@@ -56,7 +51,7 @@ const CcsiField* sectionGroupOf(const CcsiFragment& f) {
 
 bool sameFormat(const CcsiCharStyle* a, const CcsiCharStyle* b) {
     if (!a || !b) return false;
-    return lower(a->font.faceName) == lower(b->font.faceName) &&
+    return asciiLower(a->font.faceName) == asciiLower(b->font.faceName) &&
            a->font.height / 5 == b->font.height / 5 &&
            (a->font.weight > 400) == (b->font.weight > 400) && a->font.italic == b->font.italic &&
            a->font.underline == b->font.underline && a->font.strikeOut == b->font.strikeOut;
@@ -65,7 +60,7 @@ bool sameFormat(const CcsiCharStyle* a, const CcsiCharStyle* b) {
 std::string characterFormat(const CcsiCharStyle* s) {
     std::string out = "\\plain";
     if (!s) return out + " ";
-    const std::string face = lower(s->font.faceName);
+    const std::string face = asciiLower(s->font.faceName);
     if (face == "courier new")
         out += "\\f1";
     else if (face == "times new roman")

@@ -1,6 +1,5 @@
 #include "document/document_backups.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/ini_file.h"
@@ -11,15 +10,8 @@ namespace fs = std::filesystem;
 
 AutosaveSettings AutosaveSettings::From(const IniFile& settings) {
     AutosaveSettings s;
-    auto number = [&](const char* key, long fallback) {
-        const auto v = settings.find("Application Preferences", key);
-        if (!v) return fallback;
-        char* end = nullptr;
-        const long n = std::strtol(v->c_str(), &end, 10);
-        return end == v->c_str() ? fallback : n;
-    };
-    s.enabled = number("AutoSave", 0) == 1;
-    const long minutes = number("AutoSaveMinutes", 10);
+    s.enabled = settings.integer("Application Preferences", "AutoSave", 0) == 1;
+    const long minutes = settings.integer("Application Preferences", "AutoSaveMinutes", 10);
     s.minutes = static_cast<std::uint16_t>(minutes < 1 ? 1 : minutes > 0xFFFF ? 0xFFFF : minutes);
     return s;
 }

@@ -121,15 +121,9 @@ DocumentClassification ClassifyDocument(const std::string& path, const std::stri
 
 namespace {
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Templates that were withdrawn, with what their users are told instead.
 std::string withdrawnTemplateMessage(const std::string& templateFileName) {
-    const std::string name = lower(templateFileName);
+    const std::string name = asciiLower(templateFileName);
     if (name == "notwai.csi")
         return "This document was originally created with a prior version of the program.  The "
                "\"Notice/Waiver of Notice\" document cannot be converted.  Please recreate your "
@@ -171,7 +165,7 @@ std::string CannotOpenMessage(const DocumentClassification& c, const std::string
     if (flags & kClassNotADocument) {
         // Edited documents of the earlier programs kept their source under
         // another extension, which can be opened instead.
-        if (lower(path).find(".tbf") != std::string::npos)
+        if (asciiLower(path).find(".tbf") != std::string::npos)
             return "This document cannot be opened in this program.  It has been created in the "
                    "Editor of the previous version of Tradebrief or Lawcrate.\n\nBefore the "
                    "Editor could be opened  in the earlier programs, the file this edited .TBF "

@@ -53,4 +53,8 @@ bool DocumentPasswordMatches(const std::string& stored, const std::string& enter
     return crypto_pwhash_str_verify(stored.c_str(), folded.data(), folded.size()) == 0;
 }
 
+bool DocumentPasswordsEqual(const std::string& a, const std::string& b) {
+    return caseFolded(a) == caseFolded(b);
+}
+
 } // namespace lawcrate

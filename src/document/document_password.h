@@ -13,5 +13,7 @@ std::string HashDocumentPassword(const std::string& password);
 // Whether the entered password matches the stored form; any password matches
 // an empty stored form.
 bool DocumentPasswordMatches(const std::string& stored, const std::string& entered);
+// Whether two typed passwords are the same once folded as the stored form is.
+bool DocumentPasswordsEqual(const std::string& a, const std::string& b);
 
 } // namespace lawcrate

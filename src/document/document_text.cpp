@@ -128,16 +128,16 @@ constexpr std::uint32_t kDictionaryTermColour = 0x00B900;
 
 CharFormatSpec DocumentText::charFormat(std::size_t place, std::size_t k) const {
     const CcsiFragment& f = *places_[place].fragment;
-    CharFormatSpec spec = formatOf(f.GetStyle());
-    if (!preview_) return spec;
+    CharFormatSpec format = formatOf(f.GetStyle());
+    if (!preview_) return format;
     if (const auto* entry = dynamic_cast<const CcsiEntryFragment*>(&f);
         entry && entry->questionLink) {
-        spec.colour = settings_.highlightColour;
+        format.colour = settings_.highlightColour;
     } else if (k == 0 && f.GetStyle() && f.GetStyle()->dictionaryLinkId != 0) {
-        spec.underline = true;
-        spec.colour = kDictionaryTermColour;
+        format.underline = true;
+        format.colour = kDictionaryTermColour;
     }
-    return spec;
+    return format;
 }
 
 bool DocumentText::colouredInPreview(std::size_t place) const {

@@ -36,21 +36,6 @@ std::string fileNameOf(const std::string& path) {
     return fs::path(path).filename().string();
 }
 
-// Case-insensitive comparison of passwords as typed (Windows-1252 letters
-// included, as the stored form folds them).
-bool samePassword(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    auto fold = [](unsigned char c) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            return static_cast<unsigned char>(c + 32);
-        return c;
-    };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 struct BusyIndication {
     BusyIndication(DocumentHost& host, const char* text) : host(host) { host.ShowBusy(text); }
     ~BusyIndication() { host.EndBusy(); }
@@ -193,10 +178,7 @@ bool CHbriefDoc::OpenDocument(const std::string& path) {
     const std::uint16_t flags = c.withoutPassword();
     if (flags & kClassAlreadyOpen) return true;
     if (NeedsConversion(c)) {
-        std::string name = c.templateFileName;
-        for (char& ch : name)
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (name.find("pmnote.csi") != std::string::npos) {
+        if (asciiLower(c.templateFileName).find("pmnote.csi") != std::string::npos) {
             notifier_.notify("The Promissory Note cannot be converted. You should create a new "
                              "Promissory Note with the data from the existing document.",
                              kApplicationTitle, NotifyButtons::Ok, NotifyIcon::Information);
@@ -442,7 +424,7 @@ bool CHbriefDoc::ChangePassword() {
         const std::optional<PasswordEntries> entries = host_.AskPasswordChange(had);
         if (!entries) return false;
         // The dialog's own checks keep it open without using up an attempt.
-        if (samePassword(entries->newPassword, entries->current)) {
+        if (DocumentPasswordsEqual(entries->newPassword, entries->current)) {
             notifier_.notify("The New and Current Passwords are not different.", kApplicationTitle,
                              NotifyButtons::Ok, NotifyIcon::Warning);
             continue;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/encoding.h"
 #include "template/logic_decoder.h"
 #include "template/rule_base_check.h"
 #include "template/template_file.h"
@@ -221,12 +222,6 @@ bool isDecimal(const Word& w) {
            std::all_of(w.text.begin(), w.text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 std::string upper(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -296,11 +291,11 @@ class Assembler {
     }
     void expectKeyword(const char* keyword) {
         const Word& w = next(keyword);
-        if (w.quoted || lower(w.text) != keyword)
+        if (w.quoted || asciiLower(w.text) != keyword)
             fail(std::string("expected \"") + keyword + "\", found \"" + w.text + "\"");
     }
     bool acceptKeyword(const char* keyword) {
-        if (atEnd() || words_[at_].quoted || lower(words_[at_].text) != keyword) return false;
+        if (atEnd() || words_[at_].quoted || asciiLower(words_[at_].text) != keyword) return false;
         ++at_;
         return true;
     }
@@ -322,7 +317,7 @@ class Assembler {
     // Numbers up to the keyword stop (or the end of the line), each below limit.
     std::vector<std::uint16_t> list(const char* stop, std::uint32_t limit, const char* what) {
         std::vector<std::uint16_t> items;
-        while (!atEnd() && !(stop && !words_[at_].quoted && lower(words_[at_].text) == stop)) {
+        while (!atEnd() && !(stop && !words_[at_].quoted && asciiLower(words_[at_].text) == stop)) {
             std::uint16_t item = word("a number");
             if (item >= limit)
                 fail(std::string(what) + " " + std::to_string(item) + " does not exist");
@@ -333,7 +328,7 @@ class Assembler {
     }
 
     void statement() {
-        const std::string keyword = words_[0].quoted ? "" : lower(words_[0].text);
+        const std::string keyword = words_[0].quoted ? "" : asciiLower(words_[0].text);
         if (!header_ && keyword != "nodes")
             fail("expected the header \"nodes N rules R screens S\"");
         if (keyword == "nodes")
@@ -412,7 +407,7 @@ class Assembler {
     std::uint16_t field() {
         if (!atEnd() && isDecimal(words_[at_])) {
             std::uint16_t n = word("a field number");
-            if (atEnd() || (!words_[at_].quoted && lower(words_[at_].text) == "pad")) return n;
+            if (atEnd() || (!words_[at_].quoted && asciiLower(words_[at_].text) == "pad")) return n;
             const Word& name = words_[at_++];
             const CcsiField* f = t_.FindFieldByNumber(n);
             if (!f) fail("field " + std::to_string(n) + " does not exist");

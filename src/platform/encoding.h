@@ -10,6 +10,9 @@ namespace lawcrate {
 // Windows-1252 bytes to UTF-8. The five undefined bytes map to U+FFFD.
 std::string cp1252ToUtf8(std::string_view text);
 
+// The text with A-Z made a-z and every other byte kept.
+std::string asciiLower(std::string_view text);
+
 // UTF-8 to Windows-1252; characters with no Windows-1252 form, and malformed
 // UTF-8, become '?'.
 std::string utf8ToCp1252(std::string_view text);

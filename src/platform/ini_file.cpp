@@ -1,5 +1,8 @@
 #include "platform/ini_file.h"
 
+#include "platform/encoding.h"
+#include <cstdlib>
+
 #include <fstream>
 #include <sstream>
 
@@ -16,13 +19,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 } // namespace
@@ -52,7 +48,7 @@ IniFile IniFile::parse(std::string_view text) {
         if (line.front() == '[') {
             line.remove_prefix(1);
             line = trim(line.substr(0, line.find(']')));
-            section = &ini.sections_[lower(line)];
+            section = &ini.sections_[asciiLower(line)];
             continue;
         }
         const std::size_t eq = line.find('=');
@@ -61,15 +57,15 @@ IniFile IniFile::parse(std::string_view text) {
         std::string_view value = trim(line.substr(eq + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        if (!key.empty()) section->emplace(lower(key), std::string(value));
+        if (!key.empty()) section->emplace(asciiLower(key), std::string(value));
     }
     return ini;
 }
 
 std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const {
-    const auto s = sections_.find(lower(section));
+    const auto s = sections_.find(asciiLower(section));
     if (s == sections_.end()) return std::nullopt;
-    const auto k = s->second.find(lower(key));
+    const auto k = s->second.find(asciiLower(key));
     if (k == s->second.end()) return std::nullopt;
     return k->second;
 }
@@ -81,7 +77,15 @@ std::string IniFile::value(std::string_view section, std::string_view key,
 }
 
 bool IniFile::hasSection(std::string_view section) const {
-    return sections_.find(lower(section)) != sections_.end();
+    return sections_.find(asciiLower(section)) != sections_.end();
+}
+
+long IniFile::integer(std::string_view section, std::string_view key, long fallback) const {
+    const auto v = find(section, key);
+    if (!v) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(v->c_str(), &end, 10);
+    return end == v->c_str() ? fallback : n;
 }
 
 } // namespace lawcrate

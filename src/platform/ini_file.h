@@ -33,6 +33,9 @@ class IniFile {
     // The value, or fallback when the key is not there.
     std::string value(std::string_view section, std::string_view key,
                       std::string_view fallback = {}) const;
+    // The value read as a whole number, or fallback when the key is not
+    // there or does not start with one.
+    long integer(std::string_view section, std::string_view key, long fallback) const;
     bool hasSection(std::string_view section) const;
 
   private:

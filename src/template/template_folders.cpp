@@ -1,4 +1,5 @@
 #include "template/template_folders.h"
+#include "platform/encoding.h"
 
 #include <cctype>
 #include <filesystem>
@@ -7,26 +8,16 @@ namespace lawcrate {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-} // namespace
-
 std::string FindTemplateFile(const std::string& baseName, const std::vector<std::string>& folders) {
     if (baseName.empty() || baseName.find_first_of("/\\") != std::string::npos ||
         baseName.find("..") != std::string::npos)
         return {};
-    const std::string wanted = lowerCase(baseName + ".csi");
+    const std::string wanted = asciiLower(baseName + ".csi");
     std::error_code ec;
     for (const std::string& folder : folders) {
         const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            if (lowerCase(it->path().filename().string()) != wanted) continue;
+            if (asciiLower(it->path().filename().string()) != wanted) continue;
             if (it->is_regular_file(ec)) return it->path().string();
         }
         ec.clear();
