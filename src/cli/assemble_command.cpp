@@ -6,6 +6,7 @@
 #include "cli/headless_document.h"
 #include "cli/terminal_notifier.h"
 #include "document/composition.h"
+#include "document/document_text.h"
 #include "document/hbrief_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
@@ -83,6 +84,7 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
         if (!documentPath.empty() && !doc.SaveDocument(documentPath)) return 1;
         SizeRepeatInstances(t, *doc.answers());
         const ComposedDocument composed = ComposeDocument(t, *doc.answers(), settings.composition);
+        doc.text()->PositionTablesReplaced();
         if (!rtfPath.empty()) writeFile(rtfPath, composed.rtf);
         if (!textPath.empty()) writeFile(textPath, plainText(composed.text));
         if (rtfPath.empty() && textPath.empty() && documentPath.empty())

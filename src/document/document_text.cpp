@@ -16,6 +16,7 @@ struct DocumentText::Place {
     std::size_t paragraph; // index into paragraphs_
     bool lastInParagraph;
     std::size_t sectionFirst = 0, sectionEnd = 0; // the section's places, [first, end)
+    std::size_t sectionNumber = 0;                // index into sections_
 };
 
 namespace {
@@ -82,11 +83,14 @@ DocumentText::DocumentText(Template& t, DocumentAnswers& answers, CompositionSet
         for (std::size_t q = i; q < end; ++q) {
             places_[q].sectionFirst = i;
             places_[q].sectionEnd = end;
+            places_[q].sectionNumber = sections_.size();
             placeIndex_.emplace(places_[q].fragment, q);
         }
         sectionPlace_.emplace(places_[i].section, i);
+        sections_.push_back({i, end, {}});
         i = end;
     }
+    PositionTablesReplaced();
     answers_.onAnswerChanged = [this](const CcsiField& f, std::uint16_t k) { UpdateField(f, k); };
     answers_.onInstanceDeleted = [this](const CcsiField& g, std::uint16_t k) {
         DeleteInstance(g, k);
@@ -104,18 +108,82 @@ std::size_t DocumentText::placeOf(const CcsiFragment* f) const {
 }
 
 std::int64_t DocumentText::endOf(std::size_t place, std::size_t k) const {
-    const CcsiFragment& f = *places_[place].fragment;
-    return static_cast<std::int64_t>(f.starts[k]) + f.lengths[k];
+    return startOf(place, k) + places_[place].fragment->lengths[k];
+}
+
+// ---- the starts and the shifts they are owed -----------------------------
+
+std::size_t DocumentText::instancesOf(const Section& section) const {
+    return places_[section.first].fragment->starts.size();
+}
+
+std::size_t DocumentText::slotOf(std::size_t place, std::size_t k) const {
+    const Section& section = sections_[places_[place].sectionNumber];
+    return k * (section.end - section.first) + (place - section.first);
+}
+
+std::int64_t DocumentText::startOf(std::size_t place, std::size_t k) const {
+    const Place& p = places_[place];
+    const Section& section = sections_[p.sectionNumber];
+    std::int64_t start = p.fragment->starts[k] + sectionsOwed_.owedAt(p.sectionNumber);
+    // A section whose instances changed since has nothing owed within it.
+    if (section.owed.size() == (section.end - section.first) * instancesOf(section))
+        start += section.owed.owedAt(slotOf(place, k));
+    return start;
+}
+
+std::int64_t DocumentText::StartOf(const CcsiFragment& f, std::size_t k) const {
+    const std::size_t place = placeOf(&f);
+    if (k >= f.starts.size()) return 0;
+    if (place >= places_.size()) return f.starts[k];
+    return startOf(place, k);
+}
+
+void DocumentText::setStart(std::size_t place, std::size_t k, std::int64_t start) {
+    std::int32_t& stored = places_[place].fragment->starts[k];
+    stored = static_cast<std::int32_t>(start - (startOf(place, k) - stored));
+}
+
+void DocumentText::settleSection(std::size_t number) {
+    Section& section = sections_[number];
+    const std::size_t places = section.end - section.first, instances = instancesOf(section);
+    if (section.owed.any() && section.owed.size() == places * instances)
+        for (std::size_t q = section.first; q < section.end; ++q)
+            for (std::size_t k = 0; k < instances; ++k)
+                places_[q].fragment->starts[k] +=
+                    static_cast<std::int32_t>(section.owed.owedAt(slotOf(q, k)));
+    section.owed.reset(places * instances);
+}
+
+void DocumentText::SyncPositionTables() {
+    for (std::size_t number = 0; number < sections_.size(); ++number) {
+        settleSection(number);
+        const auto owed = static_cast<std::int32_t>(sectionsOwed_.owedAt(number));
+        if (owed == 0) continue;
+        for (std::size_t q = sections_[number].first; q < sections_[number].end; ++q)
+            for (auto& start : places_[q].fragment->starts)
+                start += owed;
+    }
+    sectionsOwed_.reset(sections_.size());
+}
+
+void DocumentText::PositionTablesReplaced() {
+    for (Section& section : sections_)
+        section.owed.reset((section.end - section.first) * instancesOf(section));
+    sectionsOwed_.reset(sections_.size());
 }
 
 void DocumentText::ComposeFull() {
     SizeRepeatInstances(t_, answers_);
     const ComposedDocument composed = ComposeDocument(t_, answers_, settings_);
     control_.clear();
+    HiddenRedraw hidden(control_);
     control_.replace(0, 0, composed.text, CharFormatSpec{});
+    PositionTablesReplaced();
+    // The text went in in the plain format; only other formats need setting.
     for (std::size_t i = 0; i < places_.size(); ++i)
         for (std::size_t k = 0; k < places_[i].fragment->starts.size(); ++k)
-            formatFragment(i, k);
+            if (charFormat(i, k) != CharFormatSpec{}) formatFragment(i, k);
     for (std::size_t p = 0; p < paragraphs_.size(); ++p)
         if (paragraphs_[p].first < paragraphs_[p].second)
             for (std::size_t k = 0; k < places_[paragraphs_[p].first].fragment->starts.size(); ++k)
@@ -150,7 +218,7 @@ bool DocumentText::colouredInPreview(std::size_t place) const {
 void DocumentText::formatFragment(std::size_t place, std::size_t k) {
     const CcsiFragment& f = *places_[place].fragment;
     if (f.lengths[k] > 0)
-        control_.setCharFormat(f.starts[k], endOf(place, k), charFormat(place, k));
+        control_.setCharFormat(startOf(place, k), endOf(place, k), charFormat(place, k));
 }
 
 void DocumentText::RecolourForPreview(bool preview) {
@@ -186,7 +254,7 @@ void DocumentText::RefreshForPreferences(const CompositionSettings& settings) {
 void DocumentText::formatParagraph(std::size_t paragraph, std::size_t k) {
     const auto [first, end] = paragraphs_[paragraph];
     if (first == end || k >= places_[first].fragment->starts.size()) return;
-    const std::int64_t from = places_[first].fragment->starts[k];
+    const std::int64_t from = startOf(first, k);
     const std::int64_t to = endOf(end - 1, k);
     if (to > from) {
         const auto* p = static_cast<const CcsiParagraph*>(places_[first].fragment->parent());
@@ -194,20 +262,17 @@ void DocumentText::formatParagraph(std::size_t paragraph, std::size_t k) {
     }
 }
 
-// Adds delta to the start of every (fragment, instance) after (place, k) in
+// Owes delta to the start of every (fragment, instance) after (place, k) in
 // document order: the rest of instance k of the section, its later
 // instances, then every later section.
 void DocumentText::shiftAfter(std::size_t place, std::size_t k, std::int64_t delta) {
     if (delta == 0) return;
-    const std::size_t first = places_[place].sectionFirst, end = places_[place].sectionEnd;
-    for (std::size_t q = place + 1; q < end; ++q)
-        places_[q].fragment->starts[k] += static_cast<std::int32_t>(delta);
-    for (std::size_t q = first; q < end; ++q)
-        for (std::size_t j = k + 1; j < places_[q].fragment->starts.size(); ++j)
-            places_[q].fragment->starts[j] += static_cast<std::int32_t>(delta);
-    for (std::size_t q = end; q < places_.size(); ++q)
-        for (auto& s : places_[q].fragment->starts)
-            s += static_cast<std::int32_t>(delta);
+    const std::size_t number = places_[place].sectionNumber;
+    Section& section = sections_[number];
+    const std::size_t slots = (section.end - section.first) * instancesOf(section);
+    if (section.owed.size() != slots) section.owed.reset(slots);
+    section.owed.addFrom(slotOf(place, k) + 1, delta);
+    sectionsOwed_.addFrom(number + 1, delta);
 }
 
 bool DocumentText::renderFragment(std::size_t place, std::size_t k) {
@@ -215,7 +280,7 @@ bool DocumentText::renderFragment(std::size_t place, std::size_t k) {
     if (k >= f.starts.size() || FragmentLeftOut(f, k, answers_)) return false;
     std::string text = FragmentText(f, k, answers_, settings_);
     if (places_[place].lastInParagraph) text += "\r\n";
-    control_.replace(f.starts[k], endOf(place, k), text, charFormat(place, k));
+    control_.replace(startOf(place, k), endOf(place, k), text, charFormat(place, k));
     const std::int64_t delta = static_cast<std::int64_t>(text.size()) - f.lengths[k];
     f.lengths[k] = static_cast<std::int32_t>(text.size());
     shiftAfter(place, k, delta);
@@ -264,14 +329,13 @@ void DocumentText::removeRange(const CcsiFragment* first, const CcsiFragment* la
     const std::size_t a = placeOf(first), b = placeOf(last);
     if (a >= places_.size() || b >= places_.size() || b < a) return;
     if (k >= places_[a].fragment->starts.size() || k >= places_[b].fragment->starts.size()) return;
-    const std::int64_t from = places_[a].fragment->starts[k];
+    const std::int64_t from = startOf(a, k);
     const std::int64_t to = endOf(b, k);
     if (to > from) control_.replace(from, to, "", CharFormatSpec{});
     for (std::size_t i = a; i <= b; ++i) {
-        CcsiFragment& f = *places_[i].fragment;
-        if (k >= f.starts.size()) continue;
-        f.starts[k] = static_cast<std::int32_t>(from);
-        f.lengths[k] = 0;
+        if (k >= places_[i].fragment->starts.size()) continue;
+        setStart(i, k, from);
+        places_[i].fragment->lengths[k] = 0;
     }
     shiftAfter(b, k, from - to);
 }
@@ -279,16 +343,20 @@ void DocumentText::removeRange(const CcsiFragment* first, const CcsiFragment* la
 void DocumentText::addInstance(std::size_t place, std::size_t k) {
     const std::size_t first = places_[place].sectionFirst, end = places_[place].sectionEnd;
     const CcsiSection* section = places_[place].section;
+    const std::size_t number = places_[place].sectionNumber;
+    settleSection(number);
     const std::size_t count = places_[first].fragment->starts.size();
     k = std::min(k, count);
-    // The new instance starts where instance k - 1 ends.
-    const std::int32_t at = k == 0 ? places_[first].fragment->starts[0]
-                                   : static_cast<std::int32_t>(endOf(end - 1, k - 1));
+    // The new instance starts where instance k - 1 ends; what the whole
+    // section is owed stays owed.
+    const std::int64_t end0 = k == 0 ? startOf(first, 0) : endOf(end - 1, k - 1);
+    const auto at = static_cast<std::int32_t>(end0 - sectionsOwed_.owedAt(number));
     for (std::size_t i = first; i < end; ++i) {
         CcsiFragment& f = *places_[i].fragment;
         f.starts.insert(f.starts.begin() + static_cast<std::ptrdiff_t>(k), at);
         f.lengths.insert(f.lengths.begin() + static_cast<std::ptrdiff_t>(k), 0);
     }
+    settleSection(number); // sized for the instances there are now
     renderSection(section, k);
 }
 
@@ -303,6 +371,7 @@ bool DocumentText::fieldOff(const CcsiField& field, std::size_t k) {
 }
 
 void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
+    HiddenRedraw hidden(control_);
     // A repeat group's new instance gets its place in the tables even while
     // the fields above it are off, so that the tables keep one entry per
     // instance; its text shows when they come on.
@@ -384,6 +453,7 @@ void DocumentText::updateDescendants(const CcsiControlField& field, bool on, std
 }
 
 void DocumentText::DeleteInstance(const CcsiField& group, std::uint16_t k) {
+    HiddenRedraw hidden(control_);
     auto* control = dynamic_cast<const CcsiControlField*>(&group);
     const auto* first =
         control ? dynamic_cast<const CcsiFragment*>(control->firstGoverned) : nullptr;
@@ -392,12 +462,14 @@ void DocumentText::DeleteInstance(const CcsiField& group, std::uint16_t k) {
     const std::size_t a = placeOf(first);
     if (a >= places_.size() || k >= places_[a].fragment->starts.size()) return;
     removeRange(first, last, k);
+    settleSection(places_[a].sectionNumber);
     for (std::size_t q = places_[a].sectionFirst; q < places_[a].sectionEnd; ++q) {
         CcsiFragment& f = *places_[q].fragment;
         if (f.starts.size() <= 1) continue;
         f.starts.erase(f.starts.begin() + k);
         f.lengths.erase(f.lengths.begin() + k);
     }
+    settleSection(places_[a].sectionNumber);
 }
 
 } // namespace lawcrate

@@ -3,13 +3,21 @@
 // a full composition fills the control, and every change of an answer, every
 // instance added to or deleted from a repeated section, replaces only the
 // characters of the fragments it concerns. The fragments' start and length
-// tables always say where each fragment stands, as a full composition would.
+// tables say where each fragment stands, as a full composition would.
+//
+// So that an update costs the same however long the document, moving the
+// text after a change is kept as shifts still owed to the starts that
+// follow: StartOf gives a start with what it is owed, and the fragments'
+// own start tables are current only after SyncPositionTables. While a
+// DocumentText lives, read the tables through it, and tell it when they were
+// written anew from outside (PositionTablesReplaced).
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "document/composition_settings.h"
+#include "document/pending_shifts.h"
 #include "richtext/rich_text_document.h"
 
 namespace lawcrate {
@@ -46,11 +54,25 @@ class DocumentText {
     // highlighting takes the new colour.
     void RefreshForPreferences(const CompositionSettings& settings);
 
+    // Where fragment f starts at instance k, the shifts it is owed included.
+    std::int64_t StartOf(const CcsiFragment& f, std::size_t k) const;
+    // Writes the shifts owed into the fragments' start tables.
+    void SyncPositionTables();
+    // The start tables were filled anew from outside (a document read back,
+    // a composition of the same template): nothing is owed to them any more.
+    void PositionTablesReplaced();
+
     RichTextDocument& control() { return control_; }
     const RichTextDocument& control() const { return control_; }
 
   private:
     struct Place; // a fragment of the body with its section and paragraph
+    // A section's places, [first, end), and the shifts owed to its starts,
+    // one entry per (instance, place) in text order.
+    struct Section {
+        std::size_t first, end;
+        PendingShifts owed;
+    };
 
     bool renderFragment(std::size_t place, std::size_t k);
     void renderParagraph(std::size_t paragraph, std::size_t k);
@@ -60,6 +82,11 @@ class DocumentText {
     void addInstance(std::size_t place, std::size_t k); // in place's section
     void shiftAfter(std::size_t place, std::size_t k, std::int64_t delta);
     std::int64_t endOf(std::size_t place, std::size_t k) const;
+    std::int64_t startOf(std::size_t place, std::size_t k) const;
+    void setStart(std::size_t place, std::size_t k, std::int64_t start);
+    std::size_t slotOf(std::size_t place, std::size_t k) const;
+    std::size_t instancesOf(const Section& section) const;
+    void settleSection(std::size_t section); // its owed shifts into its tables
     void formatFragment(std::size_t place, std::size_t k);
     CharFormatSpec charFormat(std::size_t place, std::size_t k) const;
     bool colouredInPreview(std::size_t place) const;
@@ -76,6 +103,8 @@ class DocumentText {
     std::unordered_map<const CcsiFragment*, std::size_t> placeIndex_;
     std::unordered_map<const CcsiSection*, std::size_t> sectionPlace_; // its first place
     std::vector<std::pair<std::size_t, std::size_t>> paragraphs_;      // [first, end) places
+    std::vector<Section> sections_;
+    PendingShifts sectionsOwed_; // one entry per section: what all its starts are owed
 };
 
 } // namespace lawcrate

@@ -259,6 +259,7 @@ bool CHbriefDoc::OpenDocument(const std::string& path) {
         if (header->layoutVersion != 1) {
             if (auto margins = ReadPreviewState(*t_, text_->control().length(), file_->root()))
                 contents_.margins = *margins;
+            text_->PositionTablesReplaced();
         }
     } catch (const std::exception& e) {
         freeDocument();
@@ -356,6 +357,7 @@ void CHbriefDoc::writeStreams() {
     const std::uint64_t at = now();
     UpdateForSave(contents_, at, openedAt_);
     openedAt_ = at;
+    text_->SyncPositionTables();
     WriteDocumentStreams(contents_, *t_, file_->root());
     if (const int code = store_->Flush(); code != kStoreOk)
         throw std::runtime_error("answers: " + AnswerStoreMessage(code, file_->path()));

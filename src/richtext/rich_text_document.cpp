@@ -89,7 +89,21 @@ RichTextDocument::RichTextDocument() : doc_(std::make_unique<QTextDocument>()) {
     doc_->setUndoRedoEnabled(false);
 }
 
-RichTextDocument::~RichTextDocument() = default;
+RichTextDocument::~RichTextDocument() {
+    if (hiddenRedraw_) hiddenRedraw_->endEditBlock();
+}
+
+void RichTextDocument::beginHiddenRedraw() {
+    if (hiddenRedrawDepth_++ > 0) return;
+    hiddenRedraw_ = std::make_unique<QTextCursor>(doc_.get());
+    hiddenRedraw_->beginEditBlock();
+}
+
+void RichTextDocument::endHiddenRedraw() {
+    if (hiddenRedrawDepth_ == 0 || --hiddenRedrawDepth_ > 0) return;
+    hiddenRedraw_->endEditBlock();
+    hiddenRedraw_.reset();
+}
 
 std::int64_t RichTextDocument::toControlPosition(int documentPosition) const {
     const QTextBlock block = doc_->findBlock(documentPosition);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class QTextCursor;
 class QTextDocument;
 
 namespace lawcrate {
@@ -59,10 +60,16 @@ class RichTextDocument {
                             const ParagraphFormatSpec& format);
     CharFormatSpec charFormatAt(std::int64_t position) const;
     ParagraphFormatSpec paragraphFormatAt(std::int64_t position) const;
-    void clear();
+    void clear(); // not while redrawing is hidden
 
     bool modified() const;
     void setModified(bool modified);
+
+    // Hidden redrawing: the changes made from beginHiddenRedraw to the
+    // matching endHiddenRedraw are one edit; nothing is laid out or drawn
+    // anew, nor are cursor places worked out, until its end. Pairs nest.
+    void beginHiddenRedraw();
+    void endHiddenRedraw();
 
     // RTF of the whole text: fonts, colours, paragraph and character formats,
     // tabs, line breaks; text escaped.
@@ -77,6 +84,20 @@ class RichTextDocument {
 
   private:
     std::unique_ptr<QTextDocument> doc_;
+    std::unique_ptr<QTextCursor> hiddenRedraw_; // holds the open edit
+    int hiddenRedrawDepth_ = 0;
+};
+
+// Hidden redrawing for as long as it lives.
+class HiddenRedraw {
+  public:
+    explicit HiddenRedraw(RichTextDocument& d) : d_(d) { d_.beginHiddenRedraw(); }
+    ~HiddenRedraw() { d_.endHiddenRedraw(); }
+    HiddenRedraw(const HiddenRedraw&) = delete;
+    HiddenRedraw& operator=(const HiddenRedraw&) = delete;
+
+  private:
+    RichTextDocument& d_;
 };
 
 } // namespace lawcrate

@@ -136,13 +136,24 @@ TEST_P(IncrementalComposition, AlwaysEqualsAFreshFullComposition) {
         ASSERT_EQ(text.control().text(), full.text);
         const auto a = fragmentsOf(*live), b = fragmentsOf(*fresh);
         ASSERT_EQ(a.size(), b.size());
-        std::int64_t running = 0;
+        // The starts with the shifts they are owed, and now and then the
+        // tables themselves once the shifts are written into them, so that
+        // shifts owed over many steps are checked too.
+        const bool sync = step % 7 == 6;
+        if (sync) text.SyncPositionTables();
         for (std::size_t i = 0; i < a.size(); ++i) {
-            ASSERT_EQ(a[i]->starts, b[i]->starts) << "fragment " << i;
+            ASSERT_EQ(a[i]->starts.size(), b[i]->starts.size()) << "fragment " << i;
+            for (std::size_t k = 0; k < a[i]->starts.size(); ++k) {
+                ASSERT_EQ(text.StartOf(*a[i], k), b[i]->starts[k])
+                    << "fragment " << i << " instance " << k;
+            }
+            if (sync) {
+                ASSERT_EQ(a[i]->starts, b[i]->starts) << "fragment " << i;
+            }
             ASSERT_EQ(a[i]->lengths, b[i]->lengths) << "fragment " << i;
-            (void)running;
         }
     }
+    text.SyncPositionTables();
     // And the formats, paragraph by paragraph and run by run.
     auto again = load(bytes);
     DocumentText full(*again, answers);

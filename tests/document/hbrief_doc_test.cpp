@@ -163,6 +163,15 @@ class DocumentLifecycle : public ::testing::Test {
 
     std::string text() { return doc_->text()->control().text(0, doc_->text()->control().length()); }
 
+    // The text a full composition of the document's answers gives. It fills
+    // the template's tables, which the document's text is then told of.
+    std::string composedAnew(const CompositionSettings& settings = {}) {
+        SizeRepeatInstances(*doc_->tmpl(), *doc_->answers());
+        std::string composed = ComposeDocument(*doc_->tmpl(), *doc_->answers(), settings).text;
+        doc_->text()->PositionTablesReplaced();
+        return composed;
+    }
+
     // A saved will at name, closed again.
     std::string savedWill(const std::string& name) {
         newWill();
@@ -484,8 +493,7 @@ TEST_F(DocumentLifecycle, AnInterviewLeavesTheTextOfAFullComposition) {
         ASSERT_TRUE(view.closingPanelShown() || view.previewRequested());
 
         const std::string incremental = text();
-        SizeRepeatInstances(*doc_->tmpl(), *doc_->answers());
-        EXPECT_EQ(incremental, ComposeDocument(*doc_->tmpl(), *doc_->answers(), {}).text);
+        EXPECT_EQ(incremental, composedAnew());
 
         const std::string saved = path(std::string(c.templateName) + ".lcr");
         ASSERT_TRUE(doc_->SaveDocument(saved));
@@ -539,9 +547,8 @@ TEST_F(DocumentLifecycle, ZeroAsUnderlineRefreshMatchesAFullComposition) {
         CompositionSettings settings;
         settings.zeroAsUnderline = underline;
         doc_->RefreshForPreferences(settings);
-        SizeRepeatInstances(*doc_->tmpl(), *doc_->answers());
         const std::string refreshed = text();
-        EXPECT_EQ(refreshed, ComposeDocument(*doc_->tmpl(), *doc_->answers(), settings).text);
+        EXPECT_EQ(refreshed, composedAnew(settings));
         EXPECT_EQ(refreshed == zerosShown, !underline);
     }
 
