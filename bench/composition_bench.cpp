@@ -6,11 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <fstream>
-#include <sstream>
 
-#include "authoring/template_compiler.h"
-#include "dictionary/dictionary_source.h"
 #include "document/composition.h"
 #include "document/document_file.h"
 #include "document/document_text.h"
@@ -18,22 +14,16 @@
 #include "engine/document_answers.h"
 #include "engine/field_defaults.h"
 #include "platform/compound_file.h"
+#include "support/bundled_templates.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The will's source with its body written out `copies` times: each copy's
 // answers come from the same fields, so the text is long and realistic.
 std::string longWill(int copies) {
-    const std::string source = readFile(std::string(LAWCRATE_SOURCE_DIR) + "/templates/SINGEL.lct");
+    const std::string source = testing::bundledTemplateSource("SINGEL");
     const std::size_t body = source.find("\nbody\n");
     std::string head = source.substr(0, body + 6);
     std::string text = source.substr(body + 6);
@@ -61,13 +51,7 @@ std::string longWill(int copies) {
 
 struct LongDocument {
     explicit LongDocument(int copies = 50) {
-        const DictionarySource dictionary = parseDictionarySource(
-            readFile(std::string(LAWCRATE_SOURCE_DIR) + "/data/legal-dictionary/entries.txt"));
-        authoring::CompileOptions options;
-        options.dictionary = &dictionary;
-        const auto r = authoring::CompileTemplate(longWill(copies), options);
-        if (!r.ok()) throw std::runtime_error(r.message);
-        bytes = r.bytes;
+        bytes = testing::compileWithBundledDictionary(longWill(copies), "SINGEL.lct");
         auto file = CompoundFile::fromBytes(Bytes(bytes.begin(), bytes.end()));
         t = LoadTemplate(file->root());
         store.OpenStore(storage->root());

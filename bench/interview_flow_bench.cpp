@@ -4,25 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "authoring/template_compiler.h"
-#include "dictionary/dictionary_source.h"
 #include "engine/field_defaults.h"
 #include "engine/interview_flow.h"
 #include "platform/compound_file.h"
+#include "support/bundled_templates.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class NullNotifier : public Notifier {
   public:
@@ -83,19 +72,12 @@ struct Document {
 };
 
 void nextPage(benchmark::State& state, const char* name) {
-    const std::string dir = LAWCRATE_SOURCE_DIR;
-    const DictionarySource dictionary =
-        parseDictionarySource(readFile(dir + "/data/legal-dictionary/entries.txt"));
-    authoring::CompileOptions options;
-    options.dictionary = &dictionary;
-    const auto compiled =
-        authoring::CompileTemplate(readFile(dir + "/templates/" + name + ".lct"), options);
-    if (!compiled.ok()) return state.SkipWithError(compiled.message.c_str());
-    auto doc = std::make_unique<Document>(compiled.bytes);
+    const std::vector<std::uint8_t>& bytes = testing::bundledTemplateBytes(name);
+    auto doc = std::make_unique<Document>(bytes);
     for (auto _ : state) {
         if (doc->view.closing_) {
             state.PauseTiming();
-            doc = std::make_unique<Document>(compiled.bytes);
+            doc = std::make_unique<Document>(bytes);
             state.ResumeTiming();
         }
         doc->flow->NextPage();

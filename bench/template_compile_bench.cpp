@@ -2,30 +2,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "authoring/template_compiler.h"
-#include "dictionary/dictionary_source.h"
+#include "support/bundled_templates.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void compileTemplate(benchmark::State& state, const char* name) {
     const std::string dir = LAWCRATE_SOURCE_DIR;
-    const std::string source = readFile(dir + "/templates/" + name + ".lct");
-    const lawcrate::DictionarySource dictionary =
-        lawcrate::parseDictionarySource(readFile(dir + "/data/legal-dictionary/entries.txt"));
+    const std::string source = lawcrate::testing::bundledTemplateSource(name);
     lawcrate::authoring::CompileOptions options;
-    options.dictionary = &dictionary;
+    options.dictionary = &lawcrate::testing::bundledDictionary();
     options.readFile = [&](const std::string& file) -> std::optional<std::string> {
-        return readFile(dir + "/templates/" + file);
+        return lawcrate::testing::readFile(dir + "/templates/" + file);
     };
     for (auto _ : state) {
         auto result = lawcrate::authoring::CompileTemplate(source, options);

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "authoring/template_compiler.h"
-#include "dictionary/dictionary_source.h"
 #include "platform/compound_file.h"
+#include "support/bundled_templates.h"
 #include "template/template_file.h"
 
 namespace lawcrate::authoring {
@@ -18,27 +16,16 @@ namespace {
 
 const std::filesystem::path kSourceDir = LAWCRATE_SOURCE_DIR;
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readFile;
 
 struct Compiled {
     CompileResult result;
     std::unique_ptr<Template> tmpl;
 };
 
-const DictionarySource& dictionary() {
-    static const DictionarySource d =
-        parseDictionarySource(readFile(kSourceDir / "data/legal-dictionary/entries.txt"));
-    return d;
-}
-
 CompileOptions options() {
     CompileOptions o;
-    o.dictionary = &dictionary();
+    o.dictionary = &testing::bundledDictionary();
     o.readFile = [](const std::string& name) -> std::optional<std::string> {
         const auto p = kSourceDir / "templates" / name;
         if (!std::filesystem::exists(p)) return std::nullopt;
@@ -48,7 +35,7 @@ CompileOptions options() {
 }
 
 CompileResult compileTemplate(const std::string& name) {
-    return CompileTemplate(readFile(kSourceDir / "templates" / (name + ".lct")), options());
+    return CompileTemplate(testing::bundledTemplateSource(name), options());
 }
 
 std::unique_ptr<Template> load(const std::vector<std::uint8_t>& bytes) {

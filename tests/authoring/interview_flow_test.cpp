@@ -5,53 +5,26 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "authoring/template_compiler.h"
-#include "dictionary/dictionary_source.h"
 #include "engine/field_defaults.h"
 #include "engine/interview_flow.h"
 #include "engine/interview_persistence.h"
 #include "engine/screen_reading.h"
 #include "engine/scripted_interview_view.h"
 #include "platform/compound_file.h"
+#include "support/bundled_templates.h"
 #include "support/recording_notifier.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
 namespace {
 
-const std::filesystem::path kSourceDir = LAWCRATE_SOURCE_DIR;
 const FixedClock kToday(2026, 12, 13);
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-const std::vector<std::uint8_t>& compiledBytes(const std::string& name) {
-    static std::map<std::string, std::vector<std::uint8_t>> cache;
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
-    static const DictionarySource dictionary =
-        parseDictionarySource(readFile(kSourceDir / "data/legal-dictionary/entries.txt"));
-    authoring::CompileOptions options;
-    options.dictionary = &dictionary;
-    const auto r =
-        authoring::CompileTemplate(readFile(kSourceDir / "templates" / (name + ".lct")), options);
-    EXPECT_TRUE(r.ok()) << authoring::FormatCompileError(name, r);
-    return cache[name] = r.bytes;
-}
 
 // A document made from a template, its interview and a scripted window.
 struct Interview {
     // A new document, or (with saved) one whose answers and interview were saved.
     explicit Interview(const std::string& name, const Bytes* saved = nullptr) {
-        const auto& bytes = compiledBytes(name);
+        const auto& bytes = testing::bundledTemplateBytes(name);
         auto file = CompoundFile::fromBytes(Bytes(bytes.begin(), bytes.end()));
         t = LoadTemplate(file->root());
         if (saved) storage = CompoundFile::fromBytes(*saved);

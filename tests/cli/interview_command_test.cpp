@@ -8,12 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "authoring/template_compiler.h"
 #include "cli/assemble_command.h"
 #include "cli/document_command.h"
 #include "cli/dump_command.h"
 #include "cli/interview_command.h"
-#include "dictionary/dictionary_source.h"
 #include "document/composition.h"
 #include "document/document_streams.h"
 #include "document/summary_information.h"
@@ -21,6 +19,7 @@
 #include "engine/document_answers.h"
 #include "engine/interview_persistence.h"
 #include "platform/compound_file.h"
+#include "support/bundled_templates.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
@@ -28,27 +27,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readFile;
 
-// The compiled template, written once into the test's folder.
+// The compiled template, written into the test's folder.
 std::string templatePath(const std::string& name) {
-    const fs::path source = fs::path(LAWCRATE_SOURCE_DIR);
     const fs::path out = fs::path(::testing::TempDir()) / (name + ".CSI");
-    static const DictionarySource dictionary =
-        parseDictionarySource(readFile(source / "data/legal-dictionary/entries.txt"));
-    authoring::CompileOptions options;
-    options.dictionary = &dictionary;
-    const auto r =
-        authoring::CompileTemplate(readFile(source / "templates" / (name + ".lct")), options);
-    EXPECT_TRUE(r.ok()) << r.message;
-    std::ofstream(out, std::ios::binary)
-        .write(reinterpret_cast<const char*>(r.bytes.data()),
-               static_cast<std::streamsize>(r.bytes.size()));
+    testing::writeFile(out, testing::bundledTemplateBytes(name));
     return out.string();
 }
 

@@ -4,20 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "dictionary/dictionary_source.h"
 #include "dictionary/legal_dictionary.h"
+#include "support/bundled_templates.h"
 
 namespace lawcrate {
 namespace {
-
-DictionarySource bundledSource() {
-    std::ifstream in(LAWCRATE_DICTIONARY_SOURCE, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return parseDictionarySource(text);
-}
 
 TEST(BundledDictionary, ResolvesTermsFromDocuments) {
     auto file = CompoundFile::open(LAWCRATE_DICTIONARY_FILE, CompoundFile::Mode::ReadShared);
@@ -46,7 +39,7 @@ TEST(BundledDictionary, ResolvesTermsFromDocuments) {
 }
 
 TEST(BundledDictionary, EveryWordOfTheSourceLeadsToItsEntry) {
-    const DictionarySource source = bundledSource();
+    const DictionarySource& source = testing::bundledDictionary();
     ASSERT_TRUE(source.errors.empty())
         << source.errors.front().line << ": " << source.errors.front().message;
     auto file = CompoundFile::open(LAWCRATE_DICTIONARY_FILE, CompoundFile::Mode::ReadShared);
@@ -80,7 +73,7 @@ TEST(BundledDictionary, OlefileSeesBothStorages) {
     while (std::fgets(buffer, sizeof buffer, pipe))
         output += buffer;
     ASSERT_EQ(pclose(pipe), 0) << output;
-    const std::size_t entries = bundledSource().entries.size();
+    const std::size_t entries = testing::bundledDictionary().entries.size();
     EXPECT_EQ(output, "Legal Dictionary|Word Index\n" + std::to_string(entries) + "\n0200\n");
 }
 

@@ -4,13 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
-#include "authoring/template_compiler.h"
-#include "dictionary/dictionary_source.h"
 #include "document/composition.h"
 #include "document/document_text.h"
 #include "engine/answer_store.h"
@@ -19,29 +14,11 @@
 #include "engine/logic_machine.h"
 #include "platform/compound_file.h"
 #include "richtext/rich_text_document.h"
+#include "support/bundled_templates.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
 namespace {
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::uint8_t> compiled(const std::string& name) {
-    const std::filesystem::path dir = LAWCRATE_SOURCE_DIR;
-    static const DictionarySource dictionary =
-        parseDictionarySource(readFile(dir / "data/legal-dictionary/entries.txt"));
-    authoring::CompileOptions options;
-    options.dictionary = &dictionary;
-    const auto r =
-        authoring::CompileTemplate(readFile(dir / "templates" / (name + ".lct")), options);
-    EXPECT_TRUE(r.ok()) << r.message;
-    return r.bytes;
-}
 
 std::unique_ptr<Template> load(const std::vector<std::uint8_t>& bytes) {
     auto file = CompoundFile::fromBytes(Bytes(bytes.begin(), bytes.end()));
@@ -58,7 +35,7 @@ std::vector<const CcsiFragment*> fragmentsOf(const Template& t) {
 class IncrementalComposition : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(IncrementalComposition, AlwaysEqualsAFreshFullComposition) {
-    const auto bytes = compiled(GetParam());
+    const auto& bytes = testing::bundledTemplateBytes(GetParam());
     auto live = load(bytes);  // kept current answer by answer
     auto fresh = load(bytes); // composed anew after every change
     auto storage = CompoundFile::createInMemory();
@@ -172,7 +149,7 @@ TEST_P(IncrementalComposition, AlwaysEqualsAFreshFullComposition) {
 }
 // The formats too: a document kept current equals one composed anew.
 TEST_P(IncrementalComposition, KeepsTheFormatsOfAFullComposition) {
-    const auto bytes = compiled(GetParam());
+    const auto& bytes = testing::bundledTemplateBytes(GetParam());
     auto live = load(bytes);
     auto storage = CompoundFile::createInMemory();
     AnswerStore store;

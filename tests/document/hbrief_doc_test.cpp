@@ -8,11 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "authoring/template_compiler.h"
-#include "dictionary/dictionary_source.h"
 #include "document/composition.h"
 #include "document/document_classification.h"
 #include "document/document_streams.h"
@@ -24,6 +20,7 @@
 #include "engine/interview_persistence.h"
 #include "engine/scripted_interview_view.h"
 #include "platform/compound_file.h"
+#include "support/bundled_templates.h"
 #include "support/recording_notifier.h"
 #include "template/fields.h"
 #include "template/template_file.h"
@@ -33,38 +30,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeText(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
+using testing::readFile;
+using testing::writeFile;
 
 // Compiles a bundled template into folder as NAME.CSI (as installedName
 // when given, with its title replaced when title is given).
-std::string installTemplate(const fs::path& folder, const std::string& name,
-                            const std::string& installedName = "", const std::string& title = "") {
-    const fs::path source = LAWCRATE_SOURCE_DIR;
-    static const DictionarySource dictionary =
-        parseDictionarySource(readText(source / "data/legal-dictionary/entries.txt"));
-    authoring::CompileOptions options;
-    options.dictionary = &dictionary;
-    std::string text = readText(source / "templates" / (name + ".lct"));
-    if (!title.empty()) {
-        const std::size_t at = text.find("\ntitle ");
-        const std::size_t end = text.find('\n', at + 1);
-        text.replace(at + 1, end - at - 1, "title " + title);
-    }
-    const auto r = authoring::CompileTemplate(text, options);
-    EXPECT_TRUE(r.ok()) << r.message;
+void installTemplate(const fs::path& folder, const std::string& name,
+                     const std::string& installedName = "", const std::string& title = "") {
     const fs::path path = folder / ((installedName.empty() ? name : installedName) + ".CSI");
-    writeText(path, std::string(r.bytes.begin(), r.bytes.end()));
-    return path.string();
+    if (title.empty()) return writeFile(path, testing::bundledTemplateBytes(name));
+    std::string text = testing::bundledTemplateSource(name);
+    const std::size_t at = text.find("\ntitle ");
+    const std::size_t end = text.find('\n', at + 1);
+    text.replace(at + 1, end - at - 1, "title " + title);
+    writeFile(path, testing::compileWithBundledDictionary(text, name + ".lct"));
 }
 
 // The program around the document, scripted: it records what it was asked
@@ -211,9 +190,9 @@ TEST_F(DocumentLifecycle, NewSaveReopenKeepsAnswersTextAndMode) {
     EXPECT_EQ(doc_->path(), path("will.lcr"));
 
     // Nothing changed: Save writes nothing and succeeds.
-    const std::string bytes = readText(path("will.lcr"));
+    const std::string bytes = readFile(path("will.lcr"));
     ASSERT_TRUE(doc_->Save());
-    EXPECT_EQ(readText(path("will.lcr")), bytes);
+    EXPECT_EQ(readFile(path("will.lcr")), bytes);
 
     // Closing an unchanged document does not ask.
     ASSERT_TRUE(doc_->Close());
@@ -249,13 +228,13 @@ TEST_F(DocumentLifecycle, NewSaveReopenKeepsAnswersTextAndMode) {
 
 TEST_F(DocumentLifecycle, SaveAsMovesTheDocumentAndKeepsTheOldFile) {
     const std::string first = savedWill("first.lcr");
-    const std::string before = readText(first);
+    const std::string before = readFile(first);
     ASSERT_TRUE(doc_->OpenDocument(first));
     answer("TNAM", "Someone Else");
     host_.saveAsPath = path("second.lcr");
     ASSERT_TRUE(doc_->SaveAs());
     EXPECT_EQ(doc_->path(), path("second.lcr"));
-    EXPECT_EQ(readText(first), before);
+    EXPECT_EQ(readFile(first), before);
     ASSERT_TRUE(doc_->Close());
     ASSERT_TRUE(doc_->OpenDocument(path("second.lcr")));
     EXPECT_NE(text().find("Someone Else"), std::string::npos);
@@ -263,8 +242,8 @@ TEST_F(DocumentLifecycle, SaveAsMovesTheDocumentAndKeepsTheOldFile) {
 
 TEST_F(DocumentLifecycle, SaveAsProposesAFreeNumberedName) {
     newWill();
-    writeText(path("Last Will and Testament.lcr"), "x");
-    writeText(path("Last Will and Testament 1.lcr"), "x");
+    writeFile(path("Last Will and Testament.lcr"), "x");
+    writeFile(path("Last Will and Testament 1.lcr"), "x");
     EXPECT_EQ(doc_->ProposedSaveAsPath(dir_.string()), path("Last Will and Testament 2.lcr"));
 
     // A document with a file proposes its own name, numbered in the folder given.
@@ -296,7 +275,7 @@ TEST_F(DocumentLifecycle, FreeSpaceBelowTheMinimumRefusesTheSave) {
 
 TEST_F(DocumentLifecycle, AFailedSaveKeepsTheDocumentAsItWas) {
     const std::string will = savedWill("will.lcr");
-    const std::string before = readText(will);
+    const std::string before = readFile(will);
     ASSERT_TRUE(doc_->OpenDocument(will));
     answer("TNAM", "Changed");
     EXPECT_FALSE(doc_->SaveDocument(path("no/such/folder/will.lcr")));
@@ -306,7 +285,7 @@ TEST_F(DocumentLifecycle, AFailedSaveKeepsTheDocumentAsItWas) {
     EXPECT_EQ(doc_->path(), will);
     EXPECT_TRUE(doc_->isModified());
     EXPECT_EQ(doc_->contents().summary.revisionNumber, "1");
-    EXPECT_EQ(readText(will), before);
+    EXPECT_EQ(readFile(will), before);
 }
 
 TEST_F(DocumentLifecycle, AnAnswerNoTextShowsIsStillSaved) {
@@ -328,7 +307,7 @@ TEST_F(DocumentLifecycle, AnAnswerNoTextShowsIsStillSaved) {
 
 TEST_F(DocumentLifecycle, CloseAsksAndCancelKeepsTheDocumentOpen) {
     const std::string will = savedWill("will.lcr");
-    const std::string before = readText(will);
+    const std::string before = readFile(will);
     ASSERT_TRUE(doc_->OpenDocument(will));
     answer("TNAM", "Changed");
 
@@ -342,7 +321,7 @@ TEST_F(DocumentLifecycle, CloseAsksAndCancelKeepsTheDocumentOpen) {
     notifier_.answer = NotifyAnswer::No;
     EXPECT_TRUE(doc_->Close());
     EXPECT_FALSE(doc_->isLoaded());
-    EXPECT_EQ(readText(will), before) << "No leaves the file exactly as it was";
+    EXPECT_EQ(readFile(will), before) << "No leaves the file exactly as it was";
 
     ASSERT_TRUE(doc_->OpenDocument(will));
     answer("TNAM", "Saved At Closing");
@@ -412,7 +391,7 @@ TEST_F(DocumentLifecycle, PasswordIsAddedCheckedAndRemoved) {
 TEST_F(DocumentLifecycle, AutosaveWritesAPrivateCopyWhenDue) {
     doc_ = makeDocument({true, 3});
     const std::string will = savedWill("will.lcr");
-    const std::string before = readText(will);
+    const std::string before = readFile(will);
     ASSERT_TRUE(doc_->OpenDocument(will));
     EXPECT_EQ(host_.calls.back(), "timer on");
     answer("TNAM", "Unsaved Change");
@@ -431,7 +410,7 @@ TEST_F(DocumentLifecycle, AutosaveWritesAPrivateCopyWhenDue) {
     EXPECT_EQ(doc_->path(), will);
     EXPECT_EQ(doc_->title(), "will.lcr");
     EXPECT_TRUE(doc_->isModified());
-    EXPECT_EQ(readText(will), before);
+    EXPECT_EQ(readFile(will), before);
     EXPECT_EQ(doc_->contents().summary.revisionNumber, "1");
 
     // The backup is a whole document with the change.
@@ -564,16 +543,16 @@ TEST(DocumentBackups, LeftoverBackupsAreKeptUnderFreeNumbers) {
     const fs::path dir = fs::path(::testing::TempDir()) / "leftover_backups";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    writeText(dir / "AutoBack.lcr", "first");
+    writeFile(dir / "AutoBack.lcr", "first");
     EXPECT_EQ(KeepLeftoverBackups(dir.string()),
               std::vector<std::string>{(dir / "Backup 1.lcr").string()});
-    writeText(dir / "AutoBack.lcr", "second");
-    writeText(dir / "AutoBack.pef", "editor");
+    writeFile(dir / "AutoBack.lcr", "second");
+    writeFile(dir / "AutoBack.pef", "editor");
     EXPECT_EQ(KeepLeftoverBackups(dir.string()),
               (std::vector<std::string>{(dir / "Backup 2.lcr").string(),
                                         (dir / "Backup 1.pef").string()}));
-    EXPECT_EQ(readText(dir / "Backup 1.lcr"), "first");
-    EXPECT_EQ(readText(dir / "Backup 2.lcr"), "second");
+    EXPECT_EQ(readFile(dir / "Backup 1.lcr"), "first");
+    EXPECT_EQ(readFile(dir / "Backup 2.lcr"), "second");
     EXPECT_FALSE(fs::exists(dir / "AutoBack.lcr"));
     EXPECT_TRUE(KeepLeftoverBackups(dir.string()).empty());
 }
@@ -587,8 +566,8 @@ TEST(DocumentBackups, CounterIsDueEveryGivenMinutes) {
 }
 
 TEST_F(DocumentLifecycle, FilesThatCannotBeOpenedSayWhy) {
-    writeText(path("notes.txt"), "just some text");
-    writeText(path("letter.TBF"), "an edited letter of an earlier program");
+    writeFile(path("notes.txt"), "just some text");
+    writeFile(path("letter.TBF"), "an edited letter of an earlier program");
     {
         auto file = CompoundFile::create(path("other.lcr"));
         DocumentHeader header;
@@ -713,7 +692,7 @@ TEST_F(DocumentLifecycle, FilesNeedingConversionGoToConversion) {
 
 TEST_F(DocumentLifecycle, ClassificationOfFiles) {
     const std::string will = savedWill("will.lcr");
-    writeText(path("notes.txt"), "just some text");
+    writeFile(path("notes.txt"), "just some text");
 
     // A legacy data file names its template by its key prefix.
     std::string legacy(256, '\0');
@@ -728,7 +707,7 @@ TEST_F(DocumentLifecycle, ClassificationOfFiles) {
         sum = static_cast<std::uint16_t>(sum + static_cast<std::uint8_t>(legacy[i]));
     legacy[254] = static_cast<char>(sum & 0xFF);
     legacy[255] = static_cast<char>(sum >> 8);
-    writeText(path("old.ldf"), legacy);
+    writeFile(path("old.ldf"), legacy);
 
     const std::vector<std::string> folders = {templates_.string()};
     EXPECT_EQ(ClassifyDocument(will, "", folders).flags, 0);
