@@ -222,6 +222,7 @@ void DocumentText::formatFragment(std::size_t place, std::size_t k) {
 }
 
 void DocumentText::RecolourForPreview(bool preview) {
+    HiddenRedraw hidden(control_);
     preview_ = preview;
     for (std::size_t i = 0; i < places_.size(); ++i)
         if (colouredInPreview(i))
@@ -234,6 +235,7 @@ void DocumentText::RefreshForPreferences(const CompositionSettings& settings) {
     const bool zeroChanged = settings.zeroAsUnderline != settings_.zeroAsUnderline;
     const bool colourChanged = settings.highlightColour != settings_.highlightColour;
     settings_ = settings;
+    HiddenRedraw hidden(control_);
     if (zeroChanged) {
         for (std::size_t i = 0; i < places_.size(); ++i) {
             const auto* entry = dynamic_cast<const CcsiEntryFragment*>(places_[i].fragment);
