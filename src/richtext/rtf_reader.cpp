@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/encoding.h"
+#include "richtext/qt_formats.h"
 #include "richtext/rich_text_document.h"
 
 namespace lawcrate {
@@ -276,7 +277,12 @@ struct GroupState {
 
 class DocumentBuilder {
   public:
-    explicit DocumentBuilder(RichTextDocument& doc) : doc_(doc), cursor_(&doc.document()) {}
+    // The whole text goes in as one edit, through a cursor that stays at
+    // the end.
+    explicit DocumentBuilder(RichTextDocument& doc) : cursor_(&doc.document()) {
+        cursor_.beginEditBlock();
+    }
+    ~DocumentBuilder() { cursor_.endEditBlock(); }
 
     void setFormat(const CharFormatSpec& format) {
         if (format == format_) return;
@@ -292,14 +298,14 @@ class DocumentBuilder {
     void endParagraph(const ParagraphFormatSpec& format) {
         openPendingParagraph();
         flushRun();
-        doc_.setParagraphFormat(paragraphStart_, paragraphStart_, format);
+        cursor_.setBlockFormat(toQt(format));
         breakPending_ = true;
     }
 
     void finish(const ParagraphFormatSpec& format) {
         if (breakPending_) return;
         flushRun();
-        doc_.setParagraphFormat(paragraphStart_, paragraphStart_, format);
+        cursor_.setBlockFormat(toQt(format));
     }
 
   private:
@@ -307,22 +313,17 @@ class DocumentBuilder {
         if (!breakPending_) return;
         breakPending_ = false;
         cursor_.insertBlock();
-        paragraphStart_ = doc_.length();
     }
 
     void flushRun() {
         if (run_.isEmpty()) return;
-        const std::int64_t start = doc_.length();
-        cursor_.insertText(run_);
-        doc_.setCharFormat(start, doc_.length(), format_);
+        cursor_.insertText(run_, toQt(format_));
         run_.clear();
     }
 
-    RichTextDocument& doc_;
     QTextCursor cursor_;
     CharFormatSpec format_;
     QString run_;
-    std::int64_t paragraphStart_ = 0;
     bool breakPending_ = false;
 };
 

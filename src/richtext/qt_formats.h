@@ -1,0 +1,18 @@
+#pragma once
+// The text control's formats as QTextDocument holds them, both ways: faces,
+// sizes, styles and colours of characters; alignment, indents (in twips,
+// twenty to a point) and tab stops of paragraphs.
+
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+
+#include "richtext/rich_text_document.h"
+
+namespace lawcrate {
+
+QTextCharFormat toQt(const CharFormatSpec& format);
+CharFormatSpec fromQt(const QTextCharFormat& format);
+QTextBlockFormat toQt(const ParagraphFormatSpec& format);
+ParagraphFormatSpec fromQt(const QTextBlockFormat& format);
+
+} // namespace lawcrate
