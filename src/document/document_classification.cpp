@@ -58,7 +58,8 @@ bool classifyLegacy(const std::string& path, const std::vector<std::string>& fol
 } // namespace
 
 DocumentClassification ClassifyDocument(const std::string& path, const std::string& openPath,
-                                        const std::vector<std::string>& templateFolders) {
+                                        const std::vector<std::string>& templateFolders,
+                                        std::unique_ptr<Template>* checkedTemplate) {
     DocumentClassification result;
     if (samePath(path, openPath)) {
         result.flags = kClassAlreadyOpen;
@@ -116,6 +117,7 @@ DocumentClassification ClassifyDocument(const std::string& path, const std::stri
     }
     if (header->layoutVersion == 1) result.flags |= kClassOlderLayout;
     if (header->mode == 3) result.flags |= kClassEditorFile;
+    if (checkedTemplate) *checkedTemplate = std::move(t);
     return result;
 }
 

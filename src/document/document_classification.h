@@ -4,10 +4,13 @@
 // The file-open dialog and opening both ask this before reading a document.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace lawcrate {
+
+class Template;
 
 // Bits of a classification; 0 is an ordinary document.
 enum DocumentClassFlag : std::uint16_t {
@@ -38,9 +41,12 @@ struct DocumentClassification {
 };
 
 // Classifies path; openPath is the document open now (empty for none) and
-// templateFolders are searched for the template the file names.
+// templateFolders are searched for the template the file names. The
+// template it loaded to check is handed over through checkedTemplate when
+// the file is a document of that template as it is now.
 DocumentClassification ClassifyDocument(const std::string& path, const std::string& openPath,
-                                        const std::vector<std::string>& templateFolders);
+                                        const std::vector<std::string>& templateFolders,
+                                        std::unique_ptr<Template>* checkedTemplate = nullptr);
 
 // Why a file of this classification cannot be opened, in the user's words
 // (Windows-1252): a template that is not installed, a file in use or

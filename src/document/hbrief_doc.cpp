@@ -174,7 +174,9 @@ void CHbriefDoc::reportStorageFailure(const std::exception& e, const std::string
 }
 
 bool CHbriefDoc::OpenDocument(const std::string& path) {
-    const DocumentClassification c = ClassifyDocument(path, path_, settings_.templateFolders);
+    std::unique_ptr<Template> checkedTemplate;
+    const DocumentClassification c =
+        ClassifyDocument(path, path_, settings_.templateFolders, &checkedTemplate);
     const std::uint16_t flags = c.withoutPassword();
     if (flags & kClassAlreadyOpen) return true;
     if (NeedsConversion(c)) {
@@ -216,9 +218,12 @@ bool CHbriefDoc::OpenDocument(const std::string& path) {
 
     const std::string templatePath =
         FindTemplateFile(header->templateName, settings_.templateFolders);
+    // The template classification checked against this document serves,
+    // unless the file has since come to name another.
     std::unique_ptr<Template> t;
+    if (checkedTemplate && templatePath == c.templatePath) t = std::move(checkedTemplate);
     try {
-        if (!templatePath.empty()) t = LoadTemplate(templatePath, notifier_);
+        if (!t && !templatePath.empty()) t = LoadTemplate(templatePath, notifier_);
     } catch (const std::exception&) {
     }
     if (!t) {

@@ -665,7 +665,10 @@ TEST_F(DocumentLifecycle, FilesNeedingConversionGoToConversion) {
         WriteHeader(*header, file->root());
         file->commit();
     }
-    EXPECT_EQ(ClassifyDocument(will, "", {templates_.string()}).flags, kClassTemplateChanged);
+    std::unique_ptr<Template> checked;
+    EXPECT_EQ(ClassifyDocument(will, "", {templates_.string()}, &checked).flags,
+              kClassTemplateChanged);
+    EXPECT_FALSE(checked) << "a template that does not fit is not handed over";
     EXPECT_FALSE(doc_->OpenDocument(will));
     EXPECT_EQ(host_.converted, std::vector<std::string>{will});
 
@@ -710,7 +713,10 @@ TEST_F(DocumentLifecycle, ClassificationOfFiles) {
     writeFile(path("old.ldf"), legacy);
 
     const std::vector<std::string> folders = {templates_.string()};
-    EXPECT_EQ(ClassifyDocument(will, "", folders).flags, 0);
+    std::unique_ptr<Template> checked;
+    EXPECT_EQ(ClassifyDocument(will, "", folders, &checked).flags, 0);
+    ASSERT_TRUE(checked) << "the template checked is handed over for opening";
+    EXPECT_EQ(checked->info().title, "Last Will and Testament");
     EXPECT_EQ(ClassifyDocument(will, will, folders).flags, kClassAlreadyOpen);
     EXPECT_EQ(ClassifyDocument("", "", folders).flags, kClassCannotOpen);
     EXPECT_EQ(ClassifyDocument(path("notes.txt"), "", folders).flags, kClassNotADocument);
