@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <filesystem>
 
 #include "document/composition.h"
 #include "document/document_file.h"
 #include "document/document_text.h"
+#include "document/hbrief_doc.h"
 #include "engine/answer_store.h"
 #include "engine/document_answers.h"
 #include "engine/field_defaults.h"
@@ -132,7 +134,47 @@ void saveAndReopenOnDisk(benchmark::State& state) {
     std::remove(path.c_str());
 }
 
+// What the user waits for: the document saved as the program saves it (the
+// control's RTF, the owed shifts written into the tables, all streams, one
+// commit), closed, and opened again (classification, template, RTF into the
+// control, tables checked).
+void saveAndOpenTheDocument(benchmark::State& state) {
+    LongDocument long_;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "lawcrate-composition-bench";
+    std::filesystem::create_directories(folder);
+    const std::string templatePath = (folder / "LONGWILL.CSI").string();
+    testing::writeFile(templatePath, long_.bytes);
+    const std::string path = (folder / "will.lcr").string();
+    struct Quiet : Notifier {
+        NotifyAnswer notify(const std::string&, const std::string&, NotifyButtons,
+                            NotifyIcon) override {
+            return NotifyAnswer::Ok;
+        }
+    } quiet;
+    DocumentHost host;
+    CHbriefDoc::Settings settings;
+    settings.templateFolders = {folder.string()};
+    settings.backupFolder = folder.string();
+    CHbriefDoc doc(quiet, host, settings);
+    if (!doc.NewDocument(templatePath)) state.SkipWithError("no new document");
+    int i = 0;
+    for (auto _ : state) {
+        const CcsiField& name = *doc.tmpl()->FindFieldByToken(makeToken("TNAM"));
+        doc.answers()->SetAnswer(
+            AnswerValue::text(i++ % 2 ? "Tess Testator" : "Theodora Testator-Smith"), name, 0,
+            true);
+        // The document holds its file while open: it is closed to be opened.
+        if (!doc.SaveDocument(path) || !doc.Close() || !doc.OpenDocument(path)) {
+            state.SkipWithError("not saved and opened again");
+            break;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 BENCHMARK(fullComposition)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveAndOpenTheDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveAndReopenOnDisk)->Unit(benchmark::kMillisecond);
 BENCHMARK(incrementalUpdate)->Arg(5)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(saveAndReopen)->Unit(benchmark::kMillisecond);
