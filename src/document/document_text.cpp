@@ -177,17 +177,20 @@ void DocumentText::ComposeFull() {
     SizeRepeatInstances(t_, answers_);
     const ComposedDocument composed = ComposeDocument(t_, answers_, settings_);
     control_.clear();
-    HiddenRedraw hidden(control_);
-    control_.replace(0, 0, composed.text, CharFormatSpec{});
-    PositionTablesReplaced();
-    // The text went in in the plain format; only other formats need setting.
-    for (std::size_t i = 0; i < places_.size(); ++i)
-        for (std::size_t k = 0; k < places_[i].fragment->starts.size(); ++k)
-            if (charFormat(i, k) != CharFormatSpec{}) formatFragment(i, k);
-    for (std::size_t p = 0; p < paragraphs_.size(); ++p)
-        if (paragraphs_[p].first < paragraphs_[p].second)
-            for (std::size_t k = 0; k < places_[paragraphs_[p].first].fragment->starts.size(); ++k)
-                formatParagraph(p, k);
+    {
+        HiddenRedraw hidden(control_);
+        control_.replace(0, 0, composed.text, CharFormatSpec{});
+        PositionTablesReplaced();
+        // The text went in in the plain format; only other formats need setting.
+        for (std::size_t i = 0; i < places_.size(); ++i)
+            for (std::size_t k = 0; k < places_[i].fragment->starts.size(); ++k)
+                if (charFormat(i, k) != CharFormatSpec{}) formatFragment(i, k);
+        for (std::size_t p = 0; p < paragraphs_.size(); ++p)
+            if (paragraphs_[p].first < paragraphs_[p].second)
+                for (std::size_t k = 0; k < places_[paragraphs_[p].first].fragment->starts.size();
+                     ++k)
+                    formatParagraph(p, k);
+    }
     control_.setModified(false);
 }
 

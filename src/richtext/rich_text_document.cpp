@@ -62,14 +62,18 @@ RichTextDocument::~RichTextDocument() {
 
 void RichTextDocument::beginHiddenRedraw() {
     if (hiddenRedrawDepth_++ > 0) return;
+    modifiedBeforeHiddenRedraw_ = doc_->isModified();
+    editsBeforeHiddenRedraw_ = edits_;
     hiddenRedraw_ = std::make_unique<QTextCursor>(doc_.get());
     hiddenRedraw_->beginEditBlock();
 }
 
 void RichTextDocument::endHiddenRedraw() {
     if (hiddenRedrawDepth_ == 0 || --hiddenRedrawDepth_ > 0) return;
-    hiddenRedraw_->endEditBlock();
+    hiddenRedraw_->endEditBlock(); // marks the document modified, edits or not
     hiddenRedraw_.reset();
+    if (!modifiedBeforeHiddenRedraw_ && edits_ == editsBeforeHiddenRedraw_)
+        doc_->setModified(false);
 }
 
 std::int64_t RichTextDocument::toControlPosition(int documentPosition) const {
@@ -121,6 +125,7 @@ std::string RichTextDocument::text(std::int64_t start, std::int64_t end) const {
 
 void RichTextDocument::replace(std::int64_t start, std::int64_t end, const std::string& text,
                                const CharFormatSpec& format) {
+    ++edits_;
     start = std::clamp<std::int64_t>(start, 0, length());
     end = std::clamp<std::int64_t>(end, start, length());
     const int from = toDocumentPosition(start), to = toDocumentPosition(end);
@@ -150,6 +155,7 @@ void RichTextDocument::replace(std::int64_t start, std::int64_t end, const std::
 
 void RichTextDocument::setCharFormat(std::int64_t start, std::int64_t end,
                                      const CharFormatSpec& format) {
+    ++edits_;
     QTextCursor c(doc_.get());
     c.setPosition(toDocumentPosition(start));
     c.setPosition(toDocumentPosition(end), QTextCursor::KeepAnchor);
@@ -158,6 +164,7 @@ void RichTextDocument::setCharFormat(std::int64_t start, std::int64_t end,
 
 void RichTextDocument::setParagraphFormat(std::int64_t start, std::int64_t end,
                                           const ParagraphFormatSpec& f) {
+    ++edits_;
     // The paragraphs of [start, end): a range that ends just after a
     // paragraph mark does not reach into the next paragraph.
     QTextCursor c(doc_.get());

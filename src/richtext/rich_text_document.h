@@ -67,7 +67,8 @@ class RichTextDocument {
 
     // Hidden redrawing: the changes made from beginHiddenRedraw to the
     // matching endHiddenRedraw are one edit; nothing is laid out or drawn
-    // anew, nor are cursor places worked out, until its end. Pairs nest.
+    // anew, nor are cursor places worked out, until its end. Pairs nest. A
+    // pair that changed nothing leaves the modified flag as it was.
     void beginHiddenRedraw();
     void endHiddenRedraw();
 
@@ -86,6 +87,8 @@ class RichTextDocument {
     std::unique_ptr<QTextDocument> doc_;
     std::unique_ptr<QTextCursor> hiddenRedraw_; // holds the open edit
     int hiddenRedrawDepth_ = 0;
+    bool modifiedBeforeHiddenRedraw_ = false;
+    std::uint64_t edits_ = 0, editsBeforeHiddenRedraw_ = 0; // replace and format calls
 };
 
 // Hidden redrawing for as long as it lives.

@@ -46,6 +46,7 @@ TEST_P(IncrementalComposition, AlwaysEqualsAFreshFullComposition) {
     CLogicMachine machine(*live, answers);
     DocumentText text(*live, answers);
     text.ComposeFull();
+    EXPECT_FALSE(text.control().modified()) << "a document composed anew is unchanged";
 
     std::vector<const CcsiField*> fields;
     for (CTleaf* n = live->info().fields.FirstChild(); n; n = NextInTree(&live->info().fields, n)) {

@@ -103,6 +103,33 @@ TEST(RichTextDocument, AParagraphsFormatStaysInItsParagraph) {
     EXPECT_EQ(d.text(0, 3), "a\vb");
 }
 
+// Hidden redrawing makes one edit of many; the modified flag says whether
+// the text changed, not whether an edit was opened.
+TEST(RichTextDocument, HiddenRedrawingKeepsTheModifiedFlagHonest) {
+    RichTextDocument d;
+    d.replace(0, 0, "One\r\nTwo", plain());
+    d.setModified(false);
+    {
+        HiddenRedraw outer(d);
+        HiddenRedraw inner(d);
+    }
+    EXPECT_FALSE(d.modified()) << "nothing was changed";
+    {
+        HiddenRedraw outer(d);
+        {
+            HiddenRedraw inner(d);
+            d.replace(0, 3, "First", plain());
+        }
+        EXPECT_EQ(d.text(), "First\r\nTwo") << "the edit shows before its end";
+        d.replace(7, 10, "Second", plain());
+    }
+    EXPECT_EQ(d.text(), "First\r\nSecond");
+    EXPECT_TRUE(d.modified());
+    d.setModified(true);
+    { HiddenRedraw nothing(d); }
+    EXPECT_TRUE(d.modified()) << "a change made before stays a change";
+}
+
 TEST(RichTextDocument, EscapesTextInRtf) {
     RichTextDocument d;
     d.replace(0, 0, "a\\b{c}d \xE9\t\vz", plain());
