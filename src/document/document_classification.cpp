@@ -25,13 +25,6 @@ class SilentNotifier : public Notifier {
     }
 };
 
-bool samePath(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty()) return false;
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec)) return true;
-    return a == b;
-}
-
 // A legacy data file: the signature, then a version word of 6 or 7 in its
 // high byte. Its key prefix names its template.
 bool classifyLegacy(const std::string& path, const std::vector<std::string>& folders,
@@ -57,11 +50,18 @@ bool classifyLegacy(const std::string& path, const std::vector<std::string>& fol
 
 } // namespace
 
+bool SameDocumentPath(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    return a == b;
+}
+
 DocumentClassification ClassifyDocument(const std::string& path, const std::string& openPath,
                                         const std::vector<std::string>& templateFolders,
                                         std::unique_ptr<Template>* checkedTemplate) {
     DocumentClassification result;
-    if (samePath(path, openPath)) {
+    if (SameDocumentPath(path, openPath)) {
         result.flags = kClassAlreadyOpen;
         return result;
     }

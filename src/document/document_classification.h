@@ -40,6 +40,9 @@ struct DocumentClassification {
     }
 };
 
+// Whether two paths name the same file (however spelled, through links).
+bool SameDocumentPath(const std::string& a, const std::string& b);
+
 // Classifies path; openPath is the document open now (empty for none) and
 // templateFolders are searched for the template the file names. The
 // template it loaded to check is handed over through checkedTemplate when

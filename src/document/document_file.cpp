@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/cdate.h"
 #include "platform/compound_file.h"
@@ -14,10 +15,13 @@ namespace {
 // 100-nanosecond units from 1601-01-01 to 1970-01-01.
 constexpr std::uint64_t kUnixEpochAsFileTime = 116444736000000000ULL;
 
+// The date of a FILETIME where the user is: the day it is there.
 std::string dateText(std::uint64_t fileTime) {
-    const std::int64_t days1601 = static_cast<std::int64_t>(fileTime / 864000000000ULL);
-    // Julian day number of 1601-01-01 is 2305814.
-    return FormatLongDate(CDate(static_cast<std::int32_t>(2305814 + days1601)));
+    if (fileTime < kUnixEpochAsFileTime) return "";
+    const auto seconds = static_cast<std::time_t>((fileTime - kUnixEpochAsFileTime) / 10000000ULL);
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) return "";
+    return FormatLongDate(MakeDate(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900));
 }
 
 std::string baseName(const std::string& fileName) {
@@ -47,7 +51,6 @@ DocumentContents NewDocumentContents(const Template& t, const std::string& templ
     doc.summary.created = now;
     doc.summary.pageCount = 1;
     doc.summary.applicationName = kApplicationTitle;
-    doc.safeKeeping[2] = doc.summary.author;
     doc.safeKeeping[5] = file;
     doc.safeKeeping[10] = dateText(now);
     doc.safeKeeping[12] = "1";
@@ -60,7 +63,20 @@ DocumentContents NewDocumentContents(const Template& t, const std::string& templ
     return doc;
 }
 
-void UpdateForSave(DocumentContents& doc, std::uint64_t now, std::uint64_t openedAt) {
+void UpdateForSave(DocumentContents& doc, const Template& t, const std::string& templateFileName,
+                   const SaveCircumstances& save) {
+    DocumentHeader& h = doc.header;
+    h.headerVersion = 3;
+    h.layoutVersion = 2;
+    h.reservedA = 1;
+    h.reservedB = 2;
+    h.templateName = baseName(templateFileName);
+    h.documentType = t.info().title;
+    h.templateTime = t.info().templateDate;
+    h.mode = save.mode;
+    h.profileName = save.profileName;
+
+    const std::uint64_t now = save.now, openedAt = save.openedAt;
     doc.safeKeeping.resize(kSafeKeepingStrings);
     SummaryInformation& s = doc.summary;
     s.lastSaved = now;

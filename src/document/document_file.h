@@ -37,9 +37,19 @@ struct DocumentContents {
 DocumentContents NewDocumentContents(const Template& t, const std::string& templateFileName,
                                      const std::string& profileName, std::uint64_t now);
 
-// The summary and safekeeping changes of a save: last saved, editing time
-// since the document was opened or last saved, revision, last saved by.
-void UpdateForSave(DocumentContents& doc, std::uint64_t now, std::uint64_t openedAt);
+struct SaveCircumstances {
+    std::uint64_t now = 0;      // FILETIME
+    std::uint64_t openedAt = 0; // when the document was opened, created or last saved
+    std::uint16_t mode = 2;     // the application mode
+    std::string profileName;    // the profile in use
+};
+
+// The changes a save makes: the header made current from the template (its
+// file name, title and time stamp, our layout and versions), the mode and
+// profile; last saved, editing time, revision and last saved by in the
+// summary and the safekeeping record.
+void UpdateForSave(DocumentContents& doc, const Template& t, const std::string& templateFileName,
+                   const SaveCircumstances& save);
 
 // Writes "Contents", the header, the summary, the safekeeping record, the
 // interview state of the template's rule base, the persistent interview (when

@@ -151,7 +151,7 @@ bool CHbriefDoc::NewDocument(const std::string& templatePath) {
     fresh_ = true;
     cancelClose_ = false;
     autosave_ = AutosaveCounter(settings_.autosave.minutes);
-    if (settings_.autosave.enabled) host_.StartAutosaveTimer();
+    if (settings_.autosave.enabled) startAutosave();
     return true;
 }
 
@@ -197,13 +197,8 @@ bool CHbriefDoc::OpenDocument(const std::string& path) {
                          NotifyIcon::Error);
         return false;
     }
-    // Nothing of the open document is lost without the user's word.
-    if (isLoaded() && SaveChangesPrompt() == SaveChangesAnswer::Cancel) return false;
-    if (!host_.AgreeToOpenDocument()) return false;
-    if (isLoaded()) host_.StopAutosaveTimer();
-    freeDocument();
-    mode_ = ApplicationMode::MainScreen;
-
+    // A file that cannot be held for writing, or whose header cannot be
+    // read, is reported while the open document stays as it is.
     std::unique_ptr<CompoundFile> file;
     std::optional<DocumentHeader> header;
     try {
@@ -214,6 +209,12 @@ bool CHbriefDoc::OpenDocument(const std::string& path) {
         reportStorageFailure(e, path);
         return false;
     }
+    // Nothing of the open document is lost without the user's word.
+    if (isLoaded() && SaveChangesPrompt() == SaveChangesAnswer::Cancel) return false;
+    if (!host_.AgreeToOpenDocument()) return false;
+    if (isLoaded()) host_.StopAutosaveTimer();
+    freeDocument();
+    mode_ = ApplicationMode::MainScreen;
     if (!header->password.empty() && !askOpenPassword(header->password)) return false;
 
     const std::string templatePath =
@@ -301,7 +302,7 @@ bool CHbriefDoc::OpenDocument(const std::string& path) {
     path_ = path;
     title_ = fileNameOf(path);
     autosave_ = AutosaveCounter(settings_.autosave.minutes);
-    if (settings_.autosave.enabled) host_.StartAutosaveTimer();
+    if (settings_.autosave.enabled) startAutosave();
     return true;
 }
 
@@ -358,9 +359,9 @@ void CHbriefDoc::writeStreams() {
     else
         contents_.interview = savedInterview_;
     contents_.rtf = text_->control().toRtf();
-    contents_.header.mode = static_cast<std::uint16_t>(mode_);
     const std::uint64_t at = now();
-    UpdateForSave(contents_, at, openedAt_);
+    UpdateForSave(contents_, *t_, templatePath_,
+                  {at, openedAt_, static_cast<std::uint16_t>(mode_), settings_.profileName});
     openedAt_ = at;
     text_->SyncPositionTables();
     WriteDocumentStreams(contents_, *t_, file_->root());
@@ -382,7 +383,9 @@ bool CHbriefDoc::SaveDocument(const std::string& path) {
     const std::uint64_t openedBefore = openedAt_;
     try {
         writeStreams();
-        if (file_->path() == path)
+        // The document's own file, however the path is spelled, is
+        // committed in place: it is held locked.
+        if (SameDocumentPath(file_->path(), path))
             file_->commit();
         else
             file_->commitAs(path);
@@ -472,6 +475,19 @@ std::string CHbriefDoc::BackupPath() const {
     return (fs::path(settings_.backupFolder) / (std::string(kAutoBackName) + extension)).string();
 }
 
+// Autosave could not be set up, or its copy could not be written: the user
+// is told to save.
+void CHbriefDoc::notifyAutosaveFailure() {
+    notifier_.notify("The program was not able to save your document with the Autosave "
+                     "feature.  \n\nPress the Save button on the toolbar or select Save "
+                     "under the File menu if you wish to save your document at this time.",
+                     "Autosave", NotifyButtons::Ok, NotifyIcon::Warning);
+}
+
+void CHbriefDoc::startAutosave() {
+    if (!host_.StartAutosaveTimer()) notifyAutosaveFailure();
+}
+
 void CHbriefDoc::AutosaveTick() {
     if (!isLoaded() || !autosave_.tick()) return;
     if (mode_ != ApplicationMode::Interview && mode_ != ApplicationMode::Editor) return;
@@ -487,10 +503,7 @@ void CHbriefDoc::AutosaveTick() {
         writeStreams();
         file_->writeCopy(BackupPath());
     } catch (const std::exception&) {
-        notifier_.notify("The program was not able to save your document with the Autosave "
-                         "feature.  \n\nPress the Save button on the toolbar or select Save "
-                         "under the File menu if you wish to save your document at this time.",
-                         "Autosave", NotifyButtons::Ok, NotifyIcon::Warning);
+        notifyAutosaveFailure();
     }
     contents_ = before;
     openedAt_ = openedBefore;

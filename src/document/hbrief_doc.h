@@ -74,7 +74,8 @@ class DocumentHost {
     }
     // Free space of the folder in kilobytes.
     virtual std::uint64_t FreeKilobytes(const std::string& folder);
-    virtual void StartAutosaveTimer() {}
+    // A once-a-minute timer calling AutosaveTick; false when none could be made.
+    virtual bool StartAutosaveTimer() { return true; }
     virtual void StopAutosaveTimer() {}
     virtual void ShowBusy(const std::string& /*text*/) {}
     virtual void EndBusy() {}
@@ -151,6 +152,8 @@ class CHbriefDoc {
 
   private:
     void freeDocument();
+    void startAutosave();
+    void notifyAutosaveFailure();
     bool openAnswers(CompoundFile& file);
     bool askOpenPassword(const std::string& stored);
     void reportStorageFailure(const std::exception& e, const std::string& path);

@@ -44,6 +44,10 @@ std::string StorageMessage(StorageErrorCode code, const std::string& path) {
         return withPath("The file %1 is not a valid compound file.", path);
     case StorageErrorCode::WriteFault:
         return "A disk error occurred during a write operation.";
+    case StorageErrorCode::ReadFault:
+        return "A disk error occurred during a read operation.";
+    case StorageErrorCode::WriteProtected:
+        return "Disk is write-protected.";
     case StorageErrorCode::Unknown:
         break;
     }

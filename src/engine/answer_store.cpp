@@ -48,7 +48,10 @@ int resultForStorage(StorageErrorCode code) {
     case StorageErrorCode::InvalidFormat:
         return kStoreInvalidFile;
     case StorageErrorCode::WriteFault:
+    case StorageErrorCode::ReadFault:
         return kStoreHardIO;
+    case StorageErrorCode::WriteProtected:
+        return kStoreAccessDenied;
     case StorageErrorCode::SharingViolation:
         return kStoreSharingViolation;
     case StorageErrorCode::LockViolation:

@@ -19,8 +19,8 @@ namespace {
 
 const char* const kRootName = "Root Entry";
 
-[[noreturn]] void throwErrno(int err, const std::string& what) {
-    throw StorageError(StorageError::codeForErrno(err), what, err);
+[[noreturn]] void throwErrno(int err, const std::string& what, bool reading = false) {
+    throw StorageError(StorageError::codeForErrno(err, reading), what, err);
 }
 
 void requireValidName(const std::string& name) {
@@ -40,7 +40,7 @@ Bytes readAll(int fd, std::size_t size, const std::string& path) {
     while (done < size) {
         const ssize_t n = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throwErrno(errno, "cannot read " + path);
+        if (n < 0) throwErrno(errno, "cannot read " + path, true);
         if (n == 0) break; // shrank while we read; the parser will judge what is left
         done += static_cast<std::size_t>(n);
     }

@@ -4,7 +4,7 @@
 
 namespace lawcrate {
 
-StorageErrorCode StorageError::codeForErrno(int err) {
+StorageErrorCode StorageError::codeForErrno(int err, bool reading) {
     switch (err) {
     case ENOENT:
         return StorageErrorCode::FileNotFound;
@@ -14,7 +14,6 @@ StorageErrorCode StorageError::codeForErrno(int err) {
         return StorageErrorCode::PathNotFound;
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR:
         return StorageErrorCode::AccessDenied;
     case EWOULDBLOCK: // a lock someone else holds
@@ -33,8 +32,10 @@ StorageErrorCode StorageError::codeForErrno(int err) {
     case EDQUOT:
     case EFBIG:
         return StorageErrorCode::DiskFull;
+    case EROFS:
+        return StorageErrorCode::WriteProtected;
     case EIO:
-        return StorageErrorCode::WriteFault;
+        return reading ? StorageErrorCode::ReadFault : StorageErrorCode::WriteFault;
     default:
         return StorageErrorCode::Unknown;
     }

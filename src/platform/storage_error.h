@@ -18,6 +18,8 @@ enum class StorageErrorCode {
     DiskFull,
     InvalidFormat, // not a compound file, or a damaged one
     WriteFault,
+    ReadFault,
+    WriteProtected, // a read-only file system
     Unknown,
 };
 
@@ -28,8 +30,9 @@ class StorageError : public std::runtime_error {
     StorageErrorCode code() const { return code_; }
     int osError() const { return osError_; }
 
-    // Maps an errno value to the nearest code.
-    static StorageErrorCode codeForErrno(int err);
+    // Maps an errno value to the nearest code; reading says whether the
+    // failing call was reading (an input/output error is then a read fault).
+    static StorageErrorCode codeForErrno(int err, bool reading = false);
 
   private:
     StorageErrorCode code_;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "document/composition.h"
@@ -82,13 +83,17 @@ class ScriptedHost : public DocumentHost {
     std::uint64_t FreeKilobytes(const std::string& folder) override {
         return freeKilobytes ? *freeKilobytes : DocumentHost::FreeKilobytes(folder);
     }
-    void StartAutosaveTimer() override { calls.push_back("timer on"); }
+    bool StartAutosaveTimer() override {
+        calls.push_back("timer on");
+        return timerAvailable;
+    }
     void StopAutosaveTimer() override { calls.push_back("timer off"); }
 
     std::vector<std::string> calls, converted, proposedPaths, openPasswords;
     std::vector<PasswordEntries> passwordChanges;
     std::vector<bool> currentFieldOpen;
     std::optional<std::string> saveAsPath;
+    bool timerAvailable = true;
     std::optional<std::uint64_t> freeKilobytes;
     int passwordPrompts = 0;
     bool allowPreview = true;
@@ -441,6 +446,17 @@ TEST_F(DocumentLifecycle, AutosaveWritesAPrivateCopyWhenDue) {
     EXPECT_EQ(host_.calls.back(), "main screen");
 }
 
+TEST_F(DocumentLifecycle, AutosaveWithoutATimerTellsTheUserToSave) {
+    doc_ = makeDocument({true, 3});
+    host_.timerAvailable = false;
+    ASSERT_TRUE(doc_->NewDocument(templatePath("SINGEL")));
+    ASSERT_EQ(notifier_.messages.size(), 1u);
+    EXPECT_EQ(notifier_.messages[0].rfind("The program was not able to save your document with "
+                                          "the Autosave feature.",
+                                          0),
+              0u);
+}
+
 // The interview drives the text answer by answer; at its end the text must
 // be what a full composition of the answers gives, and the saved document
 // must open again (its position tables fit its text).
@@ -650,9 +666,14 @@ TEST_F(DocumentLifecycle, InterviewStateMissingOrDamaged) {
 TEST_F(DocumentLifecycle, ADocumentInUseIsNotOpenedTwice) {
     const std::string will = savedWill("will.lcr");
     auto holder = CompoundFile::open(will, CompoundFile::Mode::ReadWriteExclusive);
+    // The document open now stays open, unchanged, and nobody is asked to save it.
+    newWill("Open Now");
     EXPECT_FALSE(doc_->OpenDocument(will));
     ASSERT_EQ(notifier_.messages.size(), 1u);
     EXPECT_EQ(notifier_.messages[0], "A share violation has occurred.");
+    EXPECT_TRUE(doc_->isModified());
+    EXPECT_NE(text().find("Open Now"), std::string::npos);
+    EXPECT_EQ(doc_->title(), "Last Will and Testament");
 }
 
 TEST_F(DocumentLifecycle, FilesNeedingConversionGoToConversion) {
@@ -742,6 +763,12 @@ TEST(StorageMessages, NameThePathWhereTheTextSaysSo) {
     EXPECT_EQ(StorageMessage(StorageErrorCode::DiskFull, p),
               "There is insufficient disk space to complete operation.");
     EXPECT_EQ(StorageMessage(StorageErrorCode::Unknown, p), "An unexpected error occurred.");
+    // A read-only file system, and input/output errors while reading or writing.
+    EXPECT_EQ(StorageMessage(StorageError::codeForErrno(EROFS), p), "Disk is write-protected.");
+    EXPECT_EQ(StorageMessage(StorageError::codeForErrno(EIO, true), p),
+              "A disk error occurred during a read operation.");
+    EXPECT_EQ(StorageMessage(StorageError::codeForErrno(EIO), p),
+              "A disk error occurred during a write operation.");
     EXPECT_EQ(AnswerStoreMessage(kStoreBadData, p), "Corrupted file encountered\n * " + p + " *");
     EXPECT_EQ(AnswerStoreMessage(kStoreReadOnly, p), "Unable to perform requested operation.");
     EXPECT_EQ(AnswerStoreMessage(kStoreLockViolation, p), "File already in use - " + p + ".");
