@@ -35,10 +35,15 @@ class BodyBuilder {
             const FontDecl* font = st_.fonts.at(p.font);
             fillFont(style->defaultCharStyle, *font, false, false, false, 0);
             style->alignment = p.alignment;
-            style->leftIndent = ToMeasurement(p.leftIndent);
             style->rightIndent = ToMeasurement(p.rightIndent);
             style->indentMode = p.indentMode;
-            style->indentAmount = ToMeasurement(p.indentAmount);
+            // A style indenting its first line keeps that indent in its left
+            // indent field and the left indent of its other lines in the
+            // indent amount; a hanging one keeps the left indent of its
+            // other lines, and how far its first line hangs out to the left.
+            const bool firstLine = p.indentMode == 1;
+            style->leftIndent = ToMeasurement(firstLine ? p.indentAmount : p.leftIndent);
+            style->indentAmount = ToMeasurement(firstLine ? p.leftIndent : p.indentAmount);
             for (const Measure& m : p.tabs) {
                 auto tab = std::make_unique<CTab>();
                 tab->position = ToMeasurement(m);

@@ -277,12 +277,21 @@ class Composer {
             out += "\\qc";
         else if (s->alignment == 2)
             out += "\\qr";
+        // Indents as the text control sets them, so that a paragraph keeps
+        // its place when an answer in it is shown anew.
+        const int a = s->leftIndent.twips(), b = s->rightIndent.twips(),
+                  c = s->indentAmount.twips();
+        const auto twips = [](const char* word, int value) {
+            return std::string(word) + std::to_string(value);
+        };
         if (s->indentMode == 0)
-            out += "\\li" + std::to_string(s->leftIndent.twips()) + "\\ri" +
-                   std::to_string(s->rightIndent.twips());
+            out += twips("\\li", a) + twips("\\ri", b);
         else if (s->indentMode == 2)
-            out += "\\fi" + std::to_string(-s->indentAmount.twips()) + "\\li" +
-                   std::to_string(s->leftIndent.twips());
+            out += twips("\\fi", -c) + twips("\\li", a) + (b != 0 ? twips("\\ri", b) : "");
+        else if (s->indentMode == 1)
+            out += twips("\\fi", a) + twips("\\li", c) + twips("\\ri", b);
+        else
+            out += twips("\\fi", -c) + twips("\\li", a + c) + twips("\\ri", b);
         for (const auto& tab : s->tabList.tabs)
             out += "\\tx" + std::to_string(tab->position.twips());
         return out;

@@ -38,13 +38,17 @@ ParagraphFormatSpec formatOf(const CcsiParaStyle* s) {
     if (!s) return p;
     p.alignment = s->alignment == 1 ? 1 : s->alignment == 2 ? 2 : 0;
     p.rightTwips = s->rightIndent.twips();
+    // The same indents as the composition's RTF paragraph header.
     const int a = s->leftIndent.twips(), c = s->indentAmount.twips();
     if (s->indentMode == 0) {
         p.leftTwips = a;
-    } else if (s->indentMode == 1) {
+    } else if (s->indentMode == 1) { // the first line at a + c, the others at c
         p.leftTwips = c;
         p.firstLineTwips = a;
-    } else {
+    } else if (s->indentMode == 2) { // the first line hangs c to the left of a
+        p.leftTwips = a;
+        p.firstLineTwips = -c;
+    } else { // the first line at a, the others at a + c
         p.leftTwips = a + c;
         p.firstLineTwips = -c;
     }

@@ -5,6 +5,7 @@
 
 #include "authoring/template_compiler.h"
 #include "document/composition.h"
+#include "document/document_text.h"
 #include "document/field_display.h"
 #include "engine/answer_store.h"
 #include "engine/document_answers.h"
@@ -94,6 +95,42 @@ TEST(Composition, WritesTheTextWithAnswersBlanksAndParagraphMarks) {
               std::string::npos)
         << c.rtf;
     EXPECT_EQ(c.rtf.substr(c.rtf.size() - 12), "\\par\\pard }\n");
+}
+
+// A first line indented and a first line hanging out to the left: the RTF
+// and the text control place the lines alike, where the source puts them,
+// and an answer shown anew leaves its paragraph in place.
+TEST(Composition, FirstLineAndHangingIndentsAsTheSourceSays) {
+    Document d(R"(title Test
+font body "Times New Roman" 12
+paragraph clause body first-line 0.5in
+paragraph item body hanging 0.25in left-indent 0.75in
+fields
+  text NAME "Name:" width 30
+pages
+  page MAIN
+    ask NAME
+body
+  clause: Clause for {NAME}.
+  item: Item.
+)");
+    const ComposedDocument c = d.compose();
+    EXPECT_NE(c.rtf.find("\\pard\\ql\\fi720\\li0\\ri0{"), std::string::npos) << c.rtf;
+    EXPECT_NE(c.rtf.find("\\pard\\ql\\fi-360\\li1080{"), std::string::npos) << c.rtf;
+
+    DocumentText text(*d.t, d.answers);
+    text.ComposeFull();
+    const std::int64_t item = static_cast<std::int64_t>(text.control().text().find("Item"));
+    const auto expectIndents = [&](std::int64_t at, int left, int firstLine) {
+        const ParagraphFormatSpec f = text.control().paragraphFormatAt(at);
+        EXPECT_EQ(f.leftTwips, left) << "at " << at;
+        EXPECT_EQ(f.firstLineTwips, firstLine) << "at " << at;
+    };
+    expectIndents(0, 0, 720);
+    expectIndents(item, 1080, -360);
+    d.set("NAME", AnswerValue::text("Ann"));
+    ASSERT_NE(text.control().text().find("Clause for Ann."), std::string::npos);
+    expectIndents(0, 0, 720);
 }
 
 TEST(Composition, ConditionsAndRepeatInstances) {
