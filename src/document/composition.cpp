@@ -286,12 +286,10 @@ class Composer {
         };
         if (s->indentMode == 0)
             out += twips("\\li", a) + twips("\\ri", b);
-        else if (s->indentMode == 2)
-            out += twips("\\fi", -c) + twips("\\li", a) + (b != 0 ? twips("\\ri", b) : "");
         else if (s->indentMode == 1)
             out += twips("\\fi", a) + twips("\\li", c) + twips("\\ri", b);
-        else
-            out += twips("\\fi", -c) + twips("\\li", a + c) + twips("\\ri", b);
+        else if (s->indentMode <= 4)
+            out += twips("\\fi", -c) + twips("\\li", a) + (b != 0 ? twips("\\ri", b) : "");
         for (const auto& tab : s->tabList.tabs)
             out += "\\tx" + std::to_string(tab->position.twips());
         return out;

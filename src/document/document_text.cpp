@@ -37,21 +37,19 @@ ParagraphFormatSpec formatOf(const CcsiParaStyle* s) {
     ParagraphFormatSpec p;
     if (!s) return p;
     p.alignment = s->alignment == 1 ? 1 : s->alignment == 2 ? 2 : 0;
-    p.rightTwips = s->rightIndent.twips();
-    // The same indents as the composition's RTF paragraph header.
+    // The same indents as the composition's RTF paragraph header; a mode
+    // it does not know gives none.
     const int a = s->leftIndent.twips(), c = s->indentAmount.twips();
     if (s->indentMode == 0) {
         p.leftTwips = a;
     } else if (s->indentMode == 1) { // the first line at a + c, the others at c
         p.leftTwips = c;
         p.firstLineTwips = a;
-    } else if (s->indentMode == 2) { // the first line hangs c to the left of a
+    } else if (s->indentMode <= 4) { // hanging: the first line c to the left of a
         p.leftTwips = a;
         p.firstLineTwips = -c;
-    } else { // the first line at a, the others at a + c
-        p.leftTwips = a + c;
-        p.firstLineTwips = -c;
     }
+    if (s->indentMode <= 4) p.rightTwips = s->rightIndent.twips();
     for (const auto& tab : s->tabList.tabs)
         p.tabTwips.push_back(tab->position.twips());
     if (p.tabTwips.size() > 32) p.tabTwips.resize(32);
@@ -215,10 +213,11 @@ CharFormatSpec DocumentText::charFormat(std::size_t place, std::size_t k) const 
     return format;
 }
 
+// Whether the preview gives the fragment a colour of its own (charFormat).
 bool DocumentText::colouredInPreview(std::size_t place) const {
     const CcsiFragment& f = *places_[place].fragment;
-    if (const auto* entry = dynamic_cast<const CcsiEntryFragment*>(&f))
-        return entry->questionLink != 0;
+    if (const auto* entry = dynamic_cast<const CcsiEntryFragment*>(&f); entry && entry->questionLink)
+        return true;
     return f.GetStyle() && f.GetStyle()->dictionaryLinkId != 0;
 }
 
@@ -229,13 +228,15 @@ void DocumentText::formatFragment(std::size_t place, std::size_t k) {
 }
 
 void DocumentText::RecolourForPreview(bool preview) {
-    HiddenRedraw hidden(control_);
-    preview_ = preview;
-    for (std::size_t i = 0; i < places_.size(); ++i)
-        if (colouredInPreview(i))
-            for (std::size_t k = 0; k < places_[i].fragment->starts.size(); ++k)
-                formatFragment(i, k);
-    control_.setModified(true);
+    {
+        HiddenRedraw hidden(control_);
+        preview_ = preview;
+        for (std::size_t i = 0; i < places_.size(); ++i)
+            if (colouredInPreview(i))
+                for (std::size_t k = 0; k < places_[i].fragment->starts.size(); ++k)
+                    formatFragment(i, k);
+    }
+    control_.setModified(true); // also when nothing was coloured
 }
 
 void DocumentText::RefreshForPreferences(const CompositionSettings& settings) {
@@ -253,7 +254,12 @@ void DocumentText::RefreshForPreferences(const CompositionSettings& settings) {
                 const auto value =
                     answers_.GetAnswer(entry->shownField->token(), static_cast<std::uint16_t>(k));
                 if (value && std::fabs(value->asNumber()) > 1e-8) continue;
-                renderFragment(i, k);
+                // A fragment of a run that collapses when empty shows only
+                // while its run does.
+                if (collapses(*entry))
+                    renderParagraph(places_[i].paragraph, k);
+                else
+                    renderFragment(i, k);
             }
         }
     }
@@ -401,9 +407,14 @@ void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
     if (auto* control = dynamic_cast<const CcsiControlField*>(&field)) {
         const auto* first = dynamic_cast<const CcsiFragment*>(control->firstGoverned);
         const auto* last = dynamic_cast<const CcsiFragment*>(control->lastGoverned);
-        if (!first || !last) return;
-        const std::size_t a = placeOf(first), b = placeOf(last);
-        if (a >= places_.size() || b >= places_.size()) return;
+        const std::size_t a = first ? placeOf(first) : places_.size();
+        const std::size_t b = last ? placeOf(last) : places_.size();
+        if (a >= places_.size() || b >= places_.size()) {
+            // A field that governs no text itself still governs the text of
+            // the fields under it.
+            updateDescendants(*control, on, k);
+            return;
+        }
         if (field.kind == 14 && on) {
             if (k >= places_[a].fragment->starts.size())
                 addInstance(a, k);

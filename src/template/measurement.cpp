@@ -48,7 +48,8 @@ std::int32_t truncateToInt(float v) {
 } // namespace
 
 std::int32_t CMeasurement::points() const {
-    std::int32_t p = truncateToInt(picas() * 12.0f + 0.5f);
+    // To the nearest point, halves upward (also below zero: -21.6 is -22).
+    std::int32_t p = truncateToInt(std::floor(picas() * 12.0f + 0.5f));
     // Keep twips inside 32 bits.
     const std::int32_t limit = 2147483647 / 20;
     return p > limit ? limit : (p < -limit ? -limit : p);

@@ -191,14 +191,30 @@ TEST(Composition, ARepeatGroupUnderACheckBoxShowsEveryInstance) {
                    "  checkbox HASK \"Kids\"\n    repeat KIDS\n      text KNAM");
     source.replace(source.find("    ask NAME RENT PETS"), 22, "    ask NAME RENT PETS HASK");
     Document d(source);
+    // The text kept current answer by answer follows the check box too,
+    // though the check box governs no text of its own.
+    DocumentText live(*d.t, d.answers);
+    live.ComposeFull();
+    const auto composedAnew = [&] {
+        const std::string text = d.compose().text;
+        live.PositionTablesReplaced(); // the composition filled the same tables
+        return text;
+    };
     for (std::uint16_t k = 0; k < 2; ++k) {
         d.set("KIDS", AnswerValue::word(1), k);
         d.set("KNAM", AnswerValue::text(std::string(1, char('A' + k))), k);
     }
-    EXPECT_EQ(d.compose().text.find("Child"), std::string::npos) << "off while the check box is";
+    std::string text = composedAnew();
+    EXPECT_EQ(text.find("Child"), std::string::npos) << "off while the check box is";
+    EXPECT_EQ(live.control().text(), text);
     d.set("HASK", AnswerValue::word(1));
-    EXPECT_NE(d.compose().text.find("Child A\r\nChild B\r\n"), std::string::npos)
-        << d.compose().text;
+    text = composedAnew();
+    EXPECT_NE(text.find("Child A\r\nChild B\r\n"), std::string::npos) << text;
+    EXPECT_EQ(live.control().text(), text);
+    d.set("HASK", AnswerValue::word(0));
+    text = composedAnew();
+    EXPECT_EQ(text.find("Child"), std::string::npos);
+    EXPECT_EQ(live.control().text(), text);
 }
 
 TEST(Composition, ZeroAsUnderline) {

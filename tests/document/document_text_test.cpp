@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "authoring/template_compiler.h"
 #include "document/composition.h"
 #include "document/document_text.h"
 #include "engine/answer_store.h"
@@ -180,6 +181,61 @@ TEST_P(IncrementalComposition, KeepsTheFormatsOfAFullComposition) {
             ASSERT_EQ(text.control().charFormatAt(p), full.control().charFormatAt(p)) << "at " << p;
         }
     }
+}
+
+// Templates of the earlier programs mark runs of text that vanish when
+// their fields show nothing; the authoring language has no word for it, so
+// the bold text here is marked by hand.
+std::unique_ptr<Template> withBoldRunCollapsing(const std::vector<std::uint8_t>& bytes) {
+    auto t = load(bytes);
+    for (CTleaf* n = t->info().body.FirstChild(); n; n = NextInTree(&t->info().body, n))
+        if (auto* f = dynamic_cast<CcsiFragment*>(n); f && f->GetStyle() &&
+                                                      f->GetStyle()->font.weight > 400)
+            f->GetStyle()->collapseWhenEmpty = 1;
+    return t;
+}
+
+// Showing zeros as blank lines again re-renders the numbers, but a number in
+// a run that collapses stays hidden with its run, as a full composition has it.
+TEST(DocumentTextRefresh, ZerosInACollapsedRunStayHidden) {
+    const auto r = authoring::CompileTemplate(R"(title Test
+font body "Times New Roman" 12
+paragraph normal body
+fields
+  text NAME "Name:" width 20
+  number RENT "Rent:" decimals 2 width 10
+pages
+  page MAIN
+    ask NAME RENT
+body
+  normal: Tenant {NAME}<b>, rent ${RENT}</b>.
+)",
+                                              {});
+    ASSERT_TRUE(r.ok()) << r.message;
+    auto live = withBoldRunCollapsing(r.bytes);
+    auto storage = CompoundFile::createInMemory();
+    AnswerStore store;
+    ASSERT_EQ(store.OpenStore(storage->root()), kStoreOk);
+    DocumentAnswers answers(store);
+    StoreNewDocumentAnswers(*live, answers, systemClock());
+    answers.SetAnswer(AnswerValue::text("Ann"), *live->FindFieldByToken(makeToken("NAME")), 0);
+    DocumentText text(*live, answers);
+    text.ComposeFull();
+    ASSERT_EQ(text.control().text(), "Tenant Ann.\r\n") << "a number alone never shows its run";
+
+    for (const bool underline : {true, false}) {
+        CompositionSettings settings;
+        settings.zeroAsUnderline = underline;
+        text.RefreshForPreferences(settings);
+        auto fresh = withBoldRunCollapsing(r.bytes);
+        SizeRepeatInstances(*fresh, answers);
+        EXPECT_EQ(text.control().text(), ComposeDocument(*fresh, answers, settings).text)
+            << (underline ? "zeros as blank lines" : "zeros as 0.00");
+    }
+    // Switching to the preview is a change of the text, whatever it colours.
+    text.control().setModified(false);
+    text.RecolourForPreview(true);
+    EXPECT_TRUE(text.control().modified());
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, IncrementalComposition,

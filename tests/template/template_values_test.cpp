@@ -24,7 +24,11 @@ TEST(Measurement, ConversionsAndEquality) {
         {"1.5 picas", CMeasurement::fromFloat(1.5f, CMeasurement::Picas), 1.5f, 18, 360},
         {"a quarter inch", CMeasurement::fromFloat(0.25f, CMeasurement::Inches), 1.5f, 18, 360},
         {"unknown units are inches", CMeasurement::fromFloat(1.0f, 7), 6.0f, 72, 1440},
-        {"negative points", CMeasurement::fromPoints(-12), -1.0f, -11, -220},
+        {"negative points", CMeasurement::fromPoints(-12), -1.0f, -12, -240},
+        {"a negative half rounds up", CMeasurement::fromFloat(-1.0f / 24, CMeasurement::Picas),
+         -1.0f / 24, 0, 0},
+        {"negative, nearest", CMeasurement::fromFloat(-0.3f, CMeasurement::Inches), -1.8f, -22,
+         -440},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
