@@ -24,21 +24,33 @@ std::optional<std::string> CliDocumentHost::AskOpenPassword() {
     return readLine("Password: ");
 }
 
+// A password field holds at most 20 characters; a longer entry is asked again.
+std::optional<std::string> CliDocumentHost::readPassword(const char* prompt) {
+    for (;;) {
+        auto entry = readLine(prompt);
+        if (!entry || entry->size() <= kMaxPasswordLength) return entry;
+        out_ << "A password has at most " << kMaxPasswordLength << " characters.\n";
+    }
+}
+
 std::optional<PasswordEntries> CliDocumentHost::AskPasswordChange(bool hasPassword) {
-    out_ << (hasPassword ? "To change the password for this document, enter the current "
-                           "password, then enter the new password and confirm it. To remove "
-                           "it, leave the new password and its confirmation empty.\n"
-                         : "To add a password to this document, enter a password of up to 20 "
-                           "characters and confirm it.\n");
+    if (hasPassword)
+        out_ << "To remove the password from this document, enter the current password, leave "
+                "the other fields blank, and press the OK button.\n"
+                "To change the password for this document, enter the current password, then "
+                "enter the new password and confirm it.\n";
+    else
+        out_ << "To add a password to this document, enter a password of up to 20 characters "
+                "and confirm it.\n";
     PasswordEntries entries;
     if (hasPassword) {
-        auto current = readLine("Current password: ");
+        auto current = readPassword("Current password: ");
         if (!current) return std::nullopt;
         entries.current = *current;
     }
-    auto fresh = readLine("New password: ");
+    auto fresh = readPassword("New password: ");
     if (!fresh) return std::nullopt;
-    auto confirm = readLine("Confirm password: ");
+    auto confirm = readPassword("Confirm password: ");
     if (!confirm) return std::nullopt;
     entries.newPassword = *fresh;
     entries.confirm = *confirm;

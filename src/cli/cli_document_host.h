@@ -28,7 +28,9 @@ class CliDocumentHost : public DocumentHost {
     std::function<std::optional<PersistentInterview>()> interviewState;
 
   private:
+    static constexpr std::size_t kMaxPasswordLength = 20;
     std::optional<std::string> readLine(const char* prompt);
+    std::optional<std::string> readPassword(const char* prompt);
     std::istream& in_;
     std::ostream& out_;
 };

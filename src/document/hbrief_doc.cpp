@@ -3,6 +3,7 @@
 #include <sys/statvfs.h>
 
 #include <filesystem>
+#include <new>
 
 #include "document/document_classification.h"
 #include "document/document_password.h"
@@ -168,8 +169,13 @@ bool CHbriefDoc::askOpenPassword(const std::string& stored) {
 
 void CHbriefDoc::reportStorageFailure(const std::exception& e, const std::string& path) {
     const auto* storage = dynamic_cast<const StorageError*>(&e);
-    const std::string text =
-        storage ? StorageMessage(storage->code(), path) : CorruptedFileMessage(path);
+    std::string text;
+    if (storage)
+        text = StorageMessage(storage->code(), path);
+    else if (dynamic_cast<const std::bad_alloc*>(&e))
+        text = StorageMessage(StorageErrorCode::InsufficientMemory, path);
+    else
+        text = CorruptedFileMessage(path);
     notifier_.notify(text, kApplicationTitle, NotifyButtons::Ok, NotifyIcon::Error);
 }
 

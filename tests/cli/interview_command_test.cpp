@@ -128,8 +128,10 @@ TEST(PasswordCommand, AddsAPasswordThatOpeningAsksForAndRemovesIt) {
         return ReadHeader(file->root())->password;
     };
 
-    const auto added = password("Secret\nSecret\n");
+    // A password of 21 characters is asked again: the field holds 20.
+    const auto added = password("abcdefghijklmnopqrstu\nSecret\nSecret\n");
     EXPECT_EQ(added.first, 0) << added.second;
+    EXPECT_NE(added.second.find("A password has at most 20 characters."), std::string::npos);
     EXPECT_NE(added.second.find("The password will become permanent"), std::string::npos);
     EXPECT_FALSE(stored().empty());
 
