@@ -1,16 +1,23 @@
 #include "cli/document_command.h"
 
+#include <sstream>
+
 #include "cli/cli_document_host.h"
+#include "cli/headless_document.h"
 #include "cli/terminal_notifier.h"
 #include "document/document_streams.h"
 #include "document/hbrief_doc.h"
 #include "document/summary_information.h"
+#include "engine/answer_store.h"
+#include "engine/document_answers.h"
 #include "engine/interview_persistence.h"
 #include "platform/atomic_file.h"
 #include "platform/compound_file.h"
 #include "platform/encoding.h"
 #include "richtext/rich_text_document.h"
 #include "richtext/rtf_reader.h"
+#include "template/template_file.h"
+#include "template/template_folders.h"
 
 namespace lawcrate {
 
@@ -32,6 +39,62 @@ std::unique_ptr<CompoundFile> openDocument(const std::string& path, std::ostream
 
 std::string text(const std::string& cp1252) {
     return cp1252ToUtf8(cp1252);
+}
+
+// The template a document names, where the command-line tool looks for it;
+// none, with the reason in why, when it is missing or has changed since.
+std::unique_ptr<Template> templateOf(const DocumentHeader& h, const std::string& path,
+                                     std::string& why) {
+    const std::string found =
+        FindTemplateFile(h.templateName, CliDocumentSettings("", path).templateFolders);
+    if (found.empty()) {
+        why = "its template " + text(h.templateName) + ".CSI is not found";
+        return nullptr;
+    }
+    std::ostringstream ignored;
+    TerminalNotifier quiet(ignored);
+    std::unique_ptr<Template> t;
+    try {
+        t = LoadTemplate(found, quiet);
+    } catch (const std::exception&) {
+    }
+    if (!t || t->info().templateDate != h.templateTime) {
+        why = "its template " + found + " has changed since it was saved";
+        return nullptr;
+    }
+    return t;
+}
+
+// The answers as the interview command prints them, indented under their heading.
+void dumpAnswers(const Template& t, CompoundStorage& root, std::ostream& out) {
+    AnswerStore store;
+    if (const int code = store.OpenStore(root); code != kStoreOk) {
+        out << "  unreadable (answer store code " << code << ")\n";
+        return;
+    }
+    DocumentAnswers answers(store);
+    std::istringstream lines(AnswersJson(t, answers).dump(2));
+    for (std::string line; std::getline(lines, line);)
+        out << "  " << line << "\n";
+}
+
+// Where the interview stopped.
+void dumpInterview(const Template& t, const CompoundStorage& root, std::ostream& out) {
+    PersistentInterview saved;
+    try {
+        saved = LoadPersistentInterview(root, t);
+    } catch (const InterviewStateError& e) {
+        out << "  damaged: " << e.what() << "\n";
+        return;
+    }
+    out << "  pages shown: " << saved.pages.size() << "\n";
+    if (saved.pagePosition > 0 && saved.pagePosition <= saved.pages.size()) {
+        const CIVQData& page = saved.pages[saved.pagePosition - 1];
+        out << "  stopped at: page " << saved.pagePosition << ", " << text(page.templateName);
+        if (page.instance > 0) out << " (instance " << page.instance + 1 << ")";
+        out << "\n";
+    }
+    out << "  finished: " << (saved.interviewFinished ? "yes" : "no") << "\n";
 }
 
 } // namespace
@@ -72,11 +135,26 @@ int runDumpDocument(const std::string& path, std::ostream& out, std::ostream& er
             for (std::size_t i = 0; i < keep->size(); ++i)
                 if (!(*keep)[i].empty()) out << "  " << i << ": " << text((*keep)[i]) << "\n";
         }
-        if (const CompoundStream* s = file->root().openStream("DATAINDEX"))
-            out << "\nAnswers\n  \"DATAINDEX\": " << s->data().size() << " bytes\n";
-        if (const CompoundStream* s = file->root().openStream(kPersistentInterviewStream))
-            out << "\nInterview\n  \"" << kPersistentInterviewStream << "\": " << s->data().size()
-                << " bytes\n";
+        // Answers and interview are read through the template the document
+        // names; without it, only their size is known.
+        std::string why;
+        const auto header = ReadHeader(file->root());
+        const std::unique_ptr<Template> t = header ? templateOf(*header, path, why) : nullptr;
+        if (const CompoundStream* s = file->root().openStream("DATAINDEX")) {
+            out << "\nAnswers\n";
+            if (t)
+                dumpAnswers(*t, file->root(), out);
+            else
+                out << "  \"DATAINDEX\": " << s->data().size() << " bytes (" << why << ")\n";
+        }
+        if (const CompoundStream* s = file->root().openStream(kPersistentInterviewStream)) {
+            out << "\nInterview\n";
+            if (t)
+                dumpInterview(*t, file->root(), out);
+            else
+                out << "  \"" << kPersistentInterviewStream << "\": " << s->data().size()
+                    << " bytes (" << why << ")\n";
+        }
         if (const CompoundStream* s = file->root().openStream(kContentsStream))
             out << "\nText\n  \"" << kContentsStream << "\": " << s->data().size()
                 << " bytes of RTF\n";

@@ -261,6 +261,12 @@ TEST(ExportCommand, TheSavedTextReadsBackAsTheAssembledText) {
     ASSERT_EQ(runDump({doc.string()}, dump, dumpErr), 0) << dumpErr.str();
     EXPECT_NE(dump.str().find("template: SINGEL\n"), std::string::npos) << dump.str();
     EXPECT_NE(dump.str().find("revision: 1\n"), std::string::npos);
+    // The answers and where the interview stopped, read through the template.
+    EXPECT_NE(dump.str().find("\"TNAM\": \"Tess {Testator}\""), std::string::npos) << dump.str();
+    EXPECT_NE(dump.str().find("\"CNAM\": [\n      \"Amy\",\n      \"Ben\"\n    ]"),
+              std::string::npos);
+    EXPECT_NE(dump.str().find("\nInterview\n  pages shown: "), std::string::npos);
+    EXPECT_NE(dump.str().find("  stopped at: page "), std::string::npos);
 }
 
 // What a word processor makes of our RTF: the same text as our own export.
