@@ -433,6 +433,22 @@ bool CHbriefDoc::Close() {
 
 // ---- password ----------------------------------------------------------
 
+bool CHbriefDoc::RestoreDocument() {
+    if (!isLoaded()) return false;
+    if (text_->control().modified() &&
+        notifier_.notify("Restoring this document will return it to the state it was in when "
+                         "the Editor was opened.  Any changes you have made while in the Editor "
+                         "will be lost.\n\nPress OK to restore this document now or Cancel to "
+                         "keep this document in its current state.",
+                         "Restore Document?", NotifyButtons::OkCancel,
+                         NotifyIcon::Question) != NotifyAnswer::Ok)
+        return false;
+    text_->ComposeFull();
+    // The file may hold the edited text: the restored one is saved next time.
+    if (saved_) modified_ = true;
+    return true;
+}
+
 bool CHbriefDoc::ChangePassword() {
     if (!isLoaded()) return false;
     const bool had = hasPassword();

@@ -115,6 +115,10 @@ class CHbriefDoc {
     bool Close();
     // The password dialog; true when the password was changed.
     bool ChangePassword();
+    // Composes the text anew from the answers, dropping what was edited in
+    // it, after asking when the text has changed; false when the user
+    // cancelled.
+    bool RestoreDocument();
     // The autosave timer's minute: writes the backup when it is due.
     void AutosaveTick();
 

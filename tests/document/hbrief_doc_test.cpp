@@ -446,6 +446,34 @@ TEST_F(DocumentLifecycle, AutosaveWritesAPrivateCopyWhenDue) {
     EXPECT_EQ(host_.calls.back(), "main screen");
 }
 
+// Restoring gives the text a full composition of the answers gives,
+// dropping edits, after asking when the text has changed.
+TEST_F(DocumentLifecycle, RestoreComposesTheTextAnewAfterAsking) {
+    const std::string will = savedWill("will.lcr");
+    ASSERT_TRUE(doc_->OpenDocument(will));
+    const std::string composed = text();
+    EXPECT_TRUE(doc_->RestoreDocument()) << "an unchanged text is restored without asking";
+    EXPECT_TRUE(notifier_.messages.empty());
+
+    // An edit, as the editor makes one.
+    doc_->text()->control().replace(0, 0, "EDITED ", CharFormatSpec{});
+    notifier_.answer = NotifyAnswer::Cancel;
+    EXPECT_FALSE(doc_->RestoreDocument());
+    ASSERT_EQ(notifier_.captions.size(), 1u);
+    EXPECT_EQ(notifier_.captions[0], "Restore Document?");
+    EXPECT_EQ(text().rfind("EDITED ", 0), 0u) << "Cancel keeps the edit";
+
+    notifier_.answer = NotifyAnswer::Ok;
+    EXPECT_TRUE(doc_->RestoreDocument());
+    EXPECT_EQ(text(), composed);
+    EXPECT_EQ(text(), composedAnew());
+    EXPECT_TRUE(doc_->isModified()) << "the file may hold the edited text";
+    ASSERT_TRUE(doc_->Save());
+    ASSERT_TRUE(doc_->Close());
+    ASSERT_TRUE(doc_->OpenDocument(will));
+    EXPECT_EQ(text(), composed);
+}
+
 TEST_F(DocumentLifecycle, AutosaveWithoutATimerTellsTheUserToSave) {
     doc_ = makeDocument({true, 3});
     host_.timerAvailable = false;
