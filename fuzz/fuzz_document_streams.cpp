@@ -9,8 +9,10 @@
 // where the text before it ends, within the text. An accepted header writes
 // and reads back the same.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/document_streams.h"

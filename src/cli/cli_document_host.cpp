@@ -44,7 +44,8 @@ std::optional<PasswordEntries> CliDocumentHost::AskPasswordChange(bool hasPasswo
                 "and confirm it.\n";
     PasswordEntries entries;
     if (hasPassword) {
-        auto current = readPassword("Current password: ");
+        // Not limited: a longer password set before must still be removable.
+        auto current = readLine("Current password: ");
         if (!current) return std::nullopt;
         entries.current = *current;
     }

@@ -74,7 +74,7 @@ void UpdateForSave(DocumentContents& doc, const Template& t, const std::string& 
     h.documentType = t.info().title;
     h.templateTime = t.info().templateDate;
     h.mode = save.mode;
-    h.profileName = save.profileName;
+    if (!save.profileName.empty()) h.profileName = save.profileName;
 
     const std::uint64_t now = save.now, openedAt = save.openedAt;
     doc.safeKeeping.resize(kSafeKeepingStrings);

@@ -41,7 +41,7 @@ struct SaveCircumstances {
     std::uint64_t now = 0;      // FILETIME
     std::uint64_t openedAt = 0; // when the document was opened, created or last saved
     std::uint16_t mode = 2;     // the application mode
-    std::string profileName;    // the profile in use
+    std::string profileName;    // the profile in use; none keeps the file's
 };
 
 // The changes a save makes: the header made current from the template (its

@@ -387,11 +387,13 @@ bool CHbriefDoc::SaveDocument(const std::string& path) {
     // and the document's file, as they were.
     const DocumentContents before = contents_;
     const std::uint64_t openedBefore = openedAt_;
+    bool inPlace = false;
     try {
         writeStreams();
         // The document's own file, however the path is spelled, is
-        // committed in place: it is held locked.
-        if (SameDocumentPath(file_->path(), path))
+        // committed in place (it is held locked) and keeps its own name.
+        inPlace = SameDocumentPath(file_->path(), path);
+        if (inPlace)
             file_->commit();
         else
             file_->commitAs(path);
@@ -407,8 +409,8 @@ bool CHbriefDoc::SaveDocument(const std::string& path) {
     savedInterview_ = contents_.interview;
     setModified(false);
     saved_ = true;
-    path_ = path;
-    title_ = fileNameOf(path);
+    if (!inPlace || path_.empty()) path_ = path;
+    title_ = fileNameOf(path_);
     return true;
 }
 

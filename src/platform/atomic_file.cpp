@@ -54,15 +54,23 @@ void syncDirectory(const std::string& dir) {
 UniqueFd replaceFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size,
                                bool keepLocked) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    // A link is saved through: the file it names is replaced and the link
+    // stays a link. A link to nothing is replaced itself.
+    fs::path target(path);
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        fs::path real = fs::canonical(target, ec);
+        if (!ec) target = std::move(real);
+    }
     const std::string base = target.filename().string();
     if (base.empty() || base == "." || base == "..")
         throw StorageError(StorageErrorCode::PathNotFound, "not a file name: " + path);
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
 
+    const std::string file = target.string();
     mode_t mode = 0600;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::stat(file.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) throwErrno(EISDIR, "cannot replace folder " + path);
         mode = st.st_mode & 07777;
     }
@@ -84,7 +92,7 @@ UniqueFd replaceFileAtomically(const std::string& path, const std::uint8_t* data
     if (::fsync(fd.get()) != 0) throwErrno(errno, "cannot flush " + temp);
     if (keepLocked && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
         throwErrno(errno, "cannot lock " + temp);
-    if (::rename(temp.c_str(), path.c_str()) != 0) throwErrno(errno, "cannot replace " + path);
+    if (::rename(temp.c_str(), file.c_str()) != 0) throwErrno(errno, "cannot replace " + path);
     guard.release();
     syncDirectory(dir);
 

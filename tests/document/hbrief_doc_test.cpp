@@ -446,6 +446,49 @@ TEST_F(DocumentLifecycle, AutosaveWritesAPrivateCopyWhenDue) {
     EXPECT_EQ(host_.calls.back(), "main screen");
 }
 
+// A save makes the header current whatever the file held, and records the
+// profile in use; saving onto the document's own file under another
+// spelling saves it in place.
+TEST_F(DocumentLifecycle, ASaveMakesTheHeaderCurrent) {
+    const std::string will = savedWill("will.lcr");
+    {
+        auto file = CompoundFile::open(will, CompoundFile::Mode::ReadWriteExclusive);
+        auto header = ReadHeader(file->root());
+        header->headerVersion = 4;
+        header->reservedA = header->reservedB = 0;
+        header->templateName = "singel";
+        header->documentType = "Old Title";
+        header->profileName = "Ann";
+        WriteHeader(*header, file->root());
+        file->commit();
+    }
+    auto headerOf = [&] {
+        auto file = CompoundFile::open(will, CompoundFile::Mode::ReadShared);
+        return *ReadHeader(file->root());
+    };
+    for (const char* profile : {"", "Bob"}) {
+        SCOPED_TRACE(std::string("profile in use: \"") + profile + "\"");
+        CHbriefDoc::Settings settings;
+        settings.templateFolders = {templates_.string()};
+        settings.profileName = profile;
+        doc_ = std::make_unique<CHbriefDoc>(notifier_, host_, settings);
+        ASSERT_TRUE(doc_->OpenDocument(will)) << notifier_.messages.back();
+        answer("TNAM", std::string("Changed for ") + profile);
+        const std::string sameFile = (dir_ / "." / "will.lcr").string();
+        ASSERT_TRUE(doc_->SaveDocument(sameFile)) << notifier_.messages.back();
+        EXPECT_EQ(doc_->path(), will) << "the document keeps its own name";
+        ASSERT_TRUE(doc_->Close());
+        const DocumentHeader h = headerOf();
+        EXPECT_EQ(h.headerVersion, 3);
+        EXPECT_EQ(h.layoutVersion, 2);
+        EXPECT_EQ(h.reservedA, 1);
+        EXPECT_EQ(h.reservedB, 2);
+        EXPECT_EQ(h.templateName, "SINGEL");
+        EXPECT_EQ(h.documentType, "Last Will and Testament");
+        EXPECT_EQ(h.profileName, *profile ? profile : "Ann") << "no profile keeps the file's";
+    }
+}
+
 // Restoring gives the text a full composition of the answers gives,
 // dropping edits, after asking when the text has changed.
 TEST_F(DocumentLifecycle, RestoreComposesTheTextAnewAfterAsking) {

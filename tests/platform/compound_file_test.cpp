@@ -417,6 +417,21 @@ TEST_F(CompoundFileOnDisk, CommitKeepsTheModeOfTheFileItReplaces) {
     EXPECT_EQ(modeOf(doc), 0640u);
 }
 
+// A document opened through a link is saved into the file the link names;
+// the link stays.
+TEST_F(CompoundFileOnDisk, CommitThroughALinkReplacesTheFileItNames) {
+    const std::string doc = sampleDocument("doc.lcd");
+    const std::string link = path("link.lcd");
+    fs::create_symlink(doc, link);
+    auto file = CompoundFile::open(link, CompoundFile::Mode::ReadWriteExclusive);
+    file->root().createStream("More");
+    file->commit();
+    file.reset();
+    EXPECT_TRUE(fs::is_symlink(link));
+    auto reader = CompoundFile::open(doc, CompoundFile::Mode::ReadShared);
+    EXPECT_NE(reader->root().openStream("More"), nullptr);
+}
+
 TEST_F(CompoundFileOnDisk, FailedCommitLeavesTheOldFileAndNoTemporaryFile) {
     const std::string doc = sampleDocument("doc.lcd");
     const Bytes before = readFile(doc);
