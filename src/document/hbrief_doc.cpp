@@ -445,7 +445,10 @@ bool CHbriefDoc::RestoreDocument() {
                          "Restore Document?", NotifyButtons::OkCancel,
                          NotifyIcon::Question) != NotifyAnswer::Ok)
         return false;
-    text_->ComposeFull();
+    {
+        BusyIndication busy(host_, "");
+        text_->ComposeFull();
+    }
     // The file may hold the edited text: the restored one is saved next time.
     if (saved_) modified_ = true;
     return true;

@@ -77,6 +77,8 @@ class DocumentHost {
     // A once-a-minute timer calling AutosaveTick; false when none could be made.
     virtual bool StartAutosaveTimer() { return true; }
     virtual void StopAutosaveTimer() {}
+    // Long work: a busy dialog with the text, or only the wait indicator
+    // when the text is empty; until EndBusy.
     virtual void ShowBusy(const std::string& /*text*/) {}
     virtual void EndBusy() {}
 };
