@@ -9,8 +9,8 @@
 #include "document/field_display.h"
 #include "engine/answer_store.h"
 #include "engine/document_answers.h"
-#include "engine/field_defaults.h"
 #include "platform/compound_file.h"
+#include "support/new_document_answers.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
@@ -31,15 +31,15 @@ TEST(FieldDisplay, NumbersBlankLinesAndWidths) {
 }
 
 // A small template compiled from source, with its answers.
+std::unique_ptr<Template> compiledFrom(const std::string& source) {
+    const auto r = authoring::CompileTemplate(source, authoring::CompileOptions{});
+    EXPECT_TRUE(r.ok()) << authoring::FormatCompileError("test.lct", r);
+    auto file = CompoundFile::fromBytes(Bytes(r.bytes.begin(), r.bytes.end()));
+    return LoadTemplate(file->root());
+}
+
 struct Document {
-    explicit Document(const std::string& source) {
-        const auto r = authoring::CompileTemplate(source, authoring::CompileOptions{});
-        EXPECT_TRUE(r.ok()) << authoring::FormatCompileError("test.lct", r);
-        auto file = CompoundFile::fromBytes(Bytes(r.bytes.begin(), r.bytes.end()));
-        t = LoadTemplate(file->root());
-        EXPECT_EQ(store.OpenStore(storage->root()), kStoreOk);
-        StoreNewDocumentAnswers(*t, answers, systemClock());
-    }
+    explicit Document(const std::string& source) : t(compiledFrom(source)), document(*t) {}
     void set(const char (&token)[5], const AnswerValue& v, std::uint16_t instance = 0) {
         answers.SetAnswer(v, *t->FindFieldByToken(makeToken(token)), instance, true);
     }
@@ -48,9 +48,8 @@ struct Document {
         return ComposeDocument(*t, answers, s);
     }
     std::unique_ptr<Template> t;
-    std::unique_ptr<CompoundFile> storage = CompoundFile::createInMemory();
-    AnswerStore store;
-    DocumentAnswers answers{store};
+    testing::NewDocumentAnswers document;
+    DocumentAnswers& answers = document.answers;
 };
 
 const char* const kSource = R"(title Test

@@ -11,11 +11,11 @@
 #include "document/document_text.h"
 #include "engine/answer_store.h"
 #include "engine/document_answers.h"
-#include "engine/field_defaults.h"
 #include "engine/logic_machine.h"
 #include "platform/compound_file.h"
 #include "richtext/rich_text_document.h"
 #include "support/bundled_templates.h"
+#include "support/new_document_answers.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
@@ -39,11 +39,8 @@ TEST_P(IncrementalComposition, AlwaysEqualsAFreshFullComposition) {
     const auto& bytes = testing::bundledTemplateBytes(GetParam());
     auto live = load(bytes);  // kept current answer by answer
     auto fresh = load(bytes); // composed anew after every change
-    auto storage = CompoundFile::createInMemory();
-    AnswerStore store;
-    ASSERT_EQ(store.OpenStore(storage->root()), kStoreOk);
-    DocumentAnswers answers(store);
-    StoreNewDocumentAnswers(*live, answers, systemClock());
+    testing::NewDocumentAnswers document(*live);
+    DocumentAnswers& answers = document.answers;
     CLogicMachine machine(*live, answers);
     DocumentText text(*live, answers);
     text.ComposeFull();
@@ -153,11 +150,8 @@ TEST_P(IncrementalComposition, AlwaysEqualsAFreshFullComposition) {
 TEST_P(IncrementalComposition, KeepsTheFormatsOfAFullComposition) {
     const auto& bytes = testing::bundledTemplateBytes(GetParam());
     auto live = load(bytes);
-    auto storage = CompoundFile::createInMemory();
-    AnswerStore store;
-    ASSERT_EQ(store.OpenStore(storage->root()), kStoreOk);
-    DocumentAnswers answers(store);
-    StoreNewDocumentAnswers(*live, answers, systemClock());
+    testing::NewDocumentAnswers document(*live);
+    DocumentAnswers& answers = document.answers;
     std::unique_ptr<RichTextDocument> expected;
     {
         DocumentText text(*live, answers);
@@ -213,11 +207,8 @@ body
                                               {});
     ASSERT_TRUE(r.ok()) << r.message;
     auto live = withBoldRunCollapsing(r.bytes);
-    auto storage = CompoundFile::createInMemory();
-    AnswerStore store;
-    ASSERT_EQ(store.OpenStore(storage->root()), kStoreOk);
-    DocumentAnswers answers(store);
-    StoreNewDocumentAnswers(*live, answers, systemClock());
+    testing::NewDocumentAnswers document(*live);
+    DocumentAnswers& answers = document.answers;
     answers.SetAnswer(AnswerValue::text("Ann"), *live->FindFieldByToken(makeToken("NAME")), 0);
     DocumentText text(*live, answers);
     text.ComposeFull();

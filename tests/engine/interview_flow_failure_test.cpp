@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/field_defaults.h"
 #include "engine/interview_flow.h"
 #include "engine/scripted_interview_view.h"
 #include "support/logic_image_builder.h"
+#include "support/new_document_answers.h"
 #include "support/recording_notifier.h"
 #include "support/template_builder.h"
 #include "template/template_file.h"
@@ -58,11 +58,8 @@ TEST(InterviewFlowFailure, ShutsTheDocumentDown) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto t = templateWithScreens(c.screens);
-        auto storage = CompoundFile::createInMemory();
-        AnswerStore store;
-        ASSERT_EQ(store.OpenStore(storage->root()), kStoreOk);
-        DocumentAnswers answers(store);
-        StoreNewDocumentAnswers(*t, answers, systemClock());
+        testing::NewDocumentAnswers document(*t);
+        DocumentAnswers& answers = document.answers;
         CLogicMachine machine(*t, answers);
         testing::RecordingNotifier notifier;
         ScriptedInterviewView view(*t, answers, notifier);
