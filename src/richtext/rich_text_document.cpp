@@ -76,6 +76,18 @@ void RichTextDocument::endHiddenRedraw() {
         doc_->setModified(false);
 }
 
+namespace {
+
+// The document position offset control characters into block b: inside its
+// paragraph mark (between the mark's two characters), or past the end, the
+// mark's first character.
+int at(const QTextBlock& b, std::int64_t offset) {
+    const int textLength = b.length() - 1;
+    return b.position() + static_cast<int>(std::min<std::int64_t>(offset, textLength));
+}
+
+} // namespace
+
 std::int64_t RichTextDocument::toControlPosition(int documentPosition) const {
     const QTextBlock block = doc_->findBlock(documentPosition);
     return static_cast<std::int64_t>(documentPosition) +
@@ -84,8 +96,21 @@ std::int64_t RichTextDocument::toControlPosition(int documentPosition) const {
 
 int RichTextDocument::toDocumentPosition(std::int64_t control) const {
     if (control <= 0) return 0;
-    // The block whose control start (its position plus one per earlier
-    // paragraph mark) is the last one not after control.
+    // The block holding control is the last one whose control start (its
+    // position plus one per earlier paragraph mark) is not after control.
+    // Its position is control less its number: guessed from the block at
+    // the guess before, which closes in on it from both sides in a few steps.
+    const int last = doc_->characterCount() - 1;
+    std::int64_t guess = control;
+    for (int step = 0; step < 8; ++step) {
+        const QTextBlock b = doc_->findBlock(static_cast<int>(std::min<std::int64_t>(guess, last)));
+        const std::int64_t start = static_cast<std::int64_t>(b.position()) + b.blockNumber();
+        // The block's characters, then its paragraph mark's two.
+        if (start <= control && (control < start + b.length() + 1 || !b.next().isValid()))
+            return at(b, control - start);
+        guess = control - b.blockNumber();
+    }
+    // Not settled: a search over the block numbers.
     int lo = 0, hi = doc_->blockCount() - 1;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
@@ -96,11 +121,7 @@ int RichTextDocument::toDocumentPosition(std::int64_t control) const {
             hi = mid - 1;
     }
     const QTextBlock b = doc_->findBlockByNumber(lo);
-    const std::int64_t offset = control - (static_cast<std::int64_t>(b.position()) + lo);
-    const int textLength = b.length() - 1;
-    // Inside a paragraph mark (between its two characters), or past the end:
-    // the mark's first character.
-    return b.position() + static_cast<int>(std::min<std::int64_t>(offset, textLength));
+    return at(b, control - (static_cast<std::int64_t>(b.position()) + lo));
 }
 
 std::int64_t RichTextDocument::length() const {
@@ -119,7 +140,7 @@ std::string RichTextDocument::text(std::int64_t start, std::int64_t end) const {
     std::string out = toCp1252(c.selectedText());
     // A range that starts or ends inside a paragraph mark holds half of it.
     if (start < end && toControlPosition(from) != start && !out.empty()) out.erase(0, 1);
-    if (start < end && toControlPosition(to) != end && !out.empty()) out.push_back('\r');
+    if (start < end && toControlPosition(to) != end) out.push_back('\r');
     return out;
 }
 

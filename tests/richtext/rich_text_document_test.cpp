@@ -30,26 +30,43 @@ TEST(RichTextDocument, CountsParagraphMarksAsTwoCharacters) {
     EXPECT_EQ(d.length(), 25);
 }
 
+// Positions map both ways on long texts, also where empty paragraphs come
+// in long runs and the mapping has the most paragraph marks to count.
 TEST(RichTextDocument, PositionsMapBothWaysOnLongTexts) {
-    RichTextDocument d;
-    std::string text;
     std::mt19937 random(7);
+    std::vector<std::pair<const char*, std::string>> texts;
+    std::string mixed;
     for (int i = 0; i < 300; ++i) {
-        text += std::string(random() % 40, 'x');
-        text += (random() % 3 == 0) ? "\t" : "\r\n";
+        mixed += std::string(random() % 40, 'x');
+        mixed += (random() % 3 == 0) ? "\t" : "\r\n";
     }
-    d.replace(0, 0, text, plain());
-    ASSERT_EQ(d.length(), static_cast<std::int64_t>(text.size()));
-    ASSERT_EQ(d.text(), text);
-    for (std::int64_t p = 0; p <= d.length(); ++p) {
-        const bool insideMark = p > 0 && text[p - 1] == '\r';
-        if (insideMark) continue;
-        ASSERT_EQ(d.toControlPosition(d.toDocumentPosition(p)), p);
+    texts.emplace_back("paragraphs of any length", mixed);
+    std::string empty;
+    for (int i = 0; i < 500; ++i)
+        empty += "\r\n";
+    texts.emplace_back("empty paragraphs only", empty + "end");
+    texts.emplace_back("long paragraphs between runs of empty ones", "");
+    for (int i = 0; i < 40; ++i) {
+        texts.back().second += std::string(200, 'y');
+        for (int j = 0; j <= i; ++j)
+            texts.back().second += "\r\n";
     }
-    // Every piece of text reads back at its control position.
-    for (int i = 0; i < 200; ++i) {
-        const std::int64_t a = random() % text.size(), b = a + random() % 50;
-        ASSERT_EQ(d.text(a, b), text.substr(a, b - a)) << a << " " << b;
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        RichTextDocument d;
+        d.replace(0, 0, text, plain());
+        ASSERT_EQ(d.length(), static_cast<std::int64_t>(text.size()));
+        ASSERT_EQ(d.text(), text);
+        for (std::int64_t p = 0; p <= d.length(); ++p) {
+            const bool insideMark = p > 0 && text[p - 1] == '\r';
+            if (insideMark) continue;
+            ASSERT_EQ(d.toControlPosition(d.toDocumentPosition(p)), p);
+        }
+        // Every piece of text reads back at its control position.
+        for (int i = 0; i < 200; ++i) {
+            const std::int64_t a = random() % text.size(), b = a + random() % 50;
+            ASSERT_EQ(d.text(a, b), text.substr(a, b - a)) << a << " " << b;
+        }
     }
 }
 
