@@ -53,6 +53,8 @@ class DocumentText {
     // zero or missing are shown again as blank lines or as 0, and the
     // highlighting takes the new colour.
     void RefreshForPreferences(const CompositionSettings& settings);
+    // The preferences for what is composed from now on; the text stays as it is.
+    void UseSettings(const CompositionSettings& settings) { settings_ = settings; }
 
     // Where fragment f starts at instance k, the shifts it is owed included.
     std::int64_t StartOf(const CcsiFragment& f, std::size_t k) const;

@@ -112,9 +112,14 @@ void CHbriefDoc::setMode(ApplicationMode mode) {
 }
 
 void CHbriefDoc::RefreshForPreferences(const CompositionSettings& settings) {
-    if (mode_ == ApplicationMode::Editor) return;
     settings_.composition = settings;
-    if (text_) text_->RefreshForPreferences(settings);
+    if (!text_) return;
+    // The editor's text is the user's own: it keeps its look, and the new
+    // preferences serve the next composition (Restore Document).
+    if (mode_ == ApplicationMode::Editor)
+        text_->UseSettings(settings);
+    else
+        text_->RefreshForPreferences(settings);
 }
 
 // ---- new and open ------------------------------------------------------

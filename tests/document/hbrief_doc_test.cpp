@@ -618,12 +618,17 @@ TEST_F(DocumentLifecycle, ZeroAsUnderlineRefreshMatchesAFullComposition) {
         EXPECT_EQ(refreshed == zerosShown, !underline);
     }
 
-    // The editor's text is the user's own: preferences leave it alone.
+    // The editor's text is the user's own: preferences leave it alone, and
+    // serve the text composed anew when the document is restored.
     doc_->setMode(ApplicationMode::Editor);
     CompositionSettings on;
     on.zeroAsUnderline = true;
     doc_->RefreshForPreferences(on);
     EXPECT_EQ(text(), zerosShown);
+    notifier_.answer = NotifyAnswer::Ok;
+    ASSERT_TRUE(doc_->RestoreDocument());
+    EXPECT_NE(text(), zerosShown);
+    EXPECT_EQ(text(), composedAnew(on));
 }
 
 TEST(DocumentBackups, LeftoverBackupsAreKeptUnderFreeNumbers) {
