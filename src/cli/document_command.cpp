@@ -5,6 +5,7 @@
 #include "cli/cli_document_host.h"
 #include "cli/headless_document.h"
 #include "cli/terminal_notifier.h"
+#include "document/document_classification.h"
 #include "document/document_streams.h"
 #include "document/hbrief_doc.h"
 #include "document/summary_information.h"
@@ -17,7 +18,6 @@
 #include "richtext/rich_text_document.h"
 #include "richtext/rtf_reader.h"
 #include "template/template_file.h"
-#include "template/template_folders.h"
 
 namespace lawcrate {
 
@@ -41,27 +41,17 @@ std::string text(const std::string& cp1252) {
     return cp1252ToUtf8(cp1252);
 }
 
-// The template a document names, where the command-line tool looks for it;
-// none, with the reason in why, when it is missing or has changed since.
-std::unique_ptr<Template> templateOf(const DocumentHeader& h, const std::string& path,
-                                     std::string& why) {
-    const std::string found =
-        FindTemplateFile(h.templateName, CliDocumentSettings("", path).templateFolders);
-    if (found.empty()) {
-        why = "its template " + text(h.templateName) + ".CSI is not found";
-        return nullptr;
-    }
-    std::ostringstream ignored;
-    TerminalNotifier quiet(ignored);
+// The template a document names, where the command-line tool looks for it,
+// as classifying the file checks it; none, with the reason in why, when it is
+// missing or has changed since.
+std::unique_ptr<Template> templateOf(const std::string& path, std::string& why) {
     std::unique_ptr<Template> t;
-    try {
-        t = LoadTemplate(found, quiet);
-    } catch (const std::exception&) {
-    }
-    if (!t || t->info().templateDate != h.templateTime) {
-        why = "its template " + found + " has changed since it was saved";
-        return nullptr;
-    }
+    const DocumentClassification c =
+        ClassifyDocument(path, "", CliDocumentSettings("", path).templateFolders, &t);
+    if (c.flags & kClassTemplateMissing)
+        why = "its template " + text(c.templateFileName) + " is not found";
+    else if (!t)
+        why = "its template " + c.templatePath + " has changed since it was saved";
     return t;
 }
 
@@ -138,8 +128,7 @@ int runDumpDocument(const std::string& path, std::ostream& out, std::ostream& er
         // Answers and interview are read through the template the document
         // names; without it, only their size is known.
         std::string why;
-        const auto header = ReadHeader(file->root());
-        const std::unique_ptr<Template> t = header ? templateOf(*header, path, why) : nullptr;
+        const std::unique_ptr<Template> t = templateOf(path, why);
         if (const CompoundStream* s = file->root().openStream("DATAINDEX")) {
             out << "\nAnswers\n";
             if (t)

@@ -212,10 +212,8 @@ class Composer {
         bool any = false;
         for (std::size_t i = 0; i < fragments.size(); ++i)
             written[i] = !FragmentLeftOut(*fragments[i], k, answers_);
-        bool onlyRuns = !fragments.empty();
         for (std::size_t i = 0; i < fragments.size();) {
             if (!collapses(*fragments[i])) {
-                onlyRuns = false;
                 ++i;
                 continue;
             }
@@ -236,8 +234,6 @@ class Composer {
             f->lengths[k] = 0;
         }
         if (!any) return;
-        (void)onlyRuns; // a paragraph of runs alone is written only when its first run shows, which
-                        // the above gives
         out_.rtf += paragraphHeader(p.GetStyle());
         const CcsiCharStyle* previous = nullptr;
         bool havePrevious = false;

@@ -15,8 +15,7 @@ struct DocumentText::Place {
     CcsiSection* section;
     std::size_t paragraph; // index into paragraphs_
     bool lastInParagraph;
-    std::size_t sectionFirst = 0, sectionEnd = 0; // the section's places, [first, end)
-    std::size_t sectionNumber = 0;                // index into sections_
+    std::size_t sectionNumber = 0; // index into sections_
 };
 
 namespace {
@@ -83,8 +82,6 @@ DocumentText::DocumentText(Template& t, DocumentAnswers& answers, CompositionSet
         while (end < places_.size() && places_[end].section == places_[i].section)
             ++end;
         for (std::size_t q = i; q < end; ++q) {
-            places_[q].sectionFirst = i;
-            places_[q].sectionEnd = end;
             places_[q].sectionNumber = sections_.size();
             placeIndex_.emplace(places_[q].fragment, q);
         }
@@ -328,7 +325,8 @@ void DocumentText::renderSection(const CcsiSection* section, std::size_t k) {
     const auto at = sectionPlace_.find(section);
     if (at == sectionPlace_.end()) return;
     const Place& start = places_[at->second];
-    const std::size_t lastParagraph = places_[start.sectionEnd - 1].paragraph;
+    const std::size_t lastParagraph =
+        places_[sections_[start.sectionNumber].end - 1].paragraph;
     for (std::size_t p = start.paragraph; p <= lastParagraph; ++p) {
         const auto [first, end] = paragraphs_[p];
         if (first == end || places_[first].section != section) continue;
@@ -356,9 +354,9 @@ void DocumentText::removeRange(const CcsiFragment* first, const CcsiFragment* la
 }
 
 void DocumentText::addInstance(std::size_t place, std::size_t k) {
-    const std::size_t first = places_[place].sectionFirst, end = places_[place].sectionEnd;
-    const CcsiSection* section = places_[place].section;
     const std::size_t number = places_[place].sectionNumber;
+    const std::size_t first = sections_[number].first, end = sections_[number].end;
+    const CcsiSection* section = places_[place].section;
     settleSection(number);
     const std::size_t count = places_[first].fragment->starts.size();
     k = std::min(k, count);
@@ -482,14 +480,15 @@ void DocumentText::DeleteInstance(const CcsiField& group, std::uint16_t k) {
     const std::size_t a = placeOf(first);
     if (a >= places_.size() || k >= places_[a].fragment->starts.size()) return;
     removeRange(first, last, k);
-    settleSection(places_[a].sectionNumber);
-    for (std::size_t q = places_[a].sectionFirst; q < places_[a].sectionEnd; ++q) {
+    const std::size_t number = places_[a].sectionNumber;
+    settleSection(number);
+    for (std::size_t q = sections_[number].first; q < sections_[number].end; ++q) {
         CcsiFragment& f = *places_[q].fragment;
         if (f.starts.size() <= 1) continue;
         f.starts.erase(f.starts.begin() + k);
         f.lengths.erase(f.lengths.begin() + k);
     }
-    settleSection(places_[a].sectionNumber);
+    settleSection(number);
 }
 
 } // namespace lawcrate

@@ -8,6 +8,7 @@
 #include "dictionary/dictionary_source.h"
 #include "dictionary/legal_dictionary.h"
 #include "support/bundled_templates.h"
+#include "support/olefile.h"
 
 namespace lawcrate {
 namespace {
@@ -56,8 +57,7 @@ TEST(BundledDictionary, EveryWordOfTheSourceLeadsToItsEntry) {
 }
 
 TEST(BundledDictionary, OlefileSeesBothStorages) {
-    if (std::system("/usr/bin/python3 -c 'import olefile' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "/usr/bin/python3 has no olefile";
+    if (!testing::OlefileAvailable()) GTEST_SKIP() << "/usr/bin/python3 has no olefile";
     const std::string command =
         "/usr/bin/python3 -c 'import sys, olefile\n"
         "ole = olefile.OleFileIO(sys.argv[1])\n"
@@ -66,13 +66,9 @@ TEST(BundledDictionary, OlefileSeesBothStorages) {
         "print(len([e for e in ole.listdir() if e[0] == \"Legal Dictionary\"]))\n"
         "print(ole.openstream([\"Word Index\", "
         "\"executor\"]).read().hex())' " LAWCRATE_DICTIONARY_FILE;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    int status = -1;
+    const std::string output = testing::RunAndCapture(command, &status);
+    ASSERT_EQ(status, 0) << output;
     const std::size_t entries = testing::bundledDictionary().entries.size();
     EXPECT_EQ(output, "Legal Dictionary|Word Index\n" + std::to_string(entries) + "\n0200\n");
 }

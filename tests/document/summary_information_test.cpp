@@ -14,6 +14,7 @@
 
 #include "document/summary_information.h"
 #include "platform/compound_file.h"
+#include "support/olefile.h"
 
 namespace lawcrate {
 
@@ -413,21 +414,8 @@ TEST(SummaryInformation, DamagedStreamsAreRefused) {
 
 // ---- an independent reader ---------------------------------------------
 
-std::string runAndCapture(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    ::pclose(pipe);
-    return out;
-}
-
 TEST(SummaryInformation, OlefileReadsWhatWeWrite) {
-    if (std::system(
-            "test -x /usr/bin/python3 && /usr/bin/python3 -c 'import olefile' >/dev/null 2>&1") !=
-        0)
+    if (!testing::OlefileAvailable())
         GTEST_SKIP() << "/usr/bin/python3 or its olefile module is missing";
     const std::string path = ::testing::TempDir() + "summary_information_olefile.lcr";
     const std::string script = ::testing::TempDir() + "summary_information_olefile.py";
@@ -451,7 +439,7 @@ values = [m.codepage, m.title, m.subject, m.author, m.keywords, m.comments, m.te
 sys.stdout.buffer.write(b''.join((v if isinstance(v, bytes) else str(v).encode()) + b'\n'
                                  for v in values))
 )";
-    const std::string output = runAndCapture("/usr/bin/python3 " + script + " " + path);
+    const std::string output = testing::RunAndCapture("/usr/bin/python3 " + script + " " + path);
     const std::string expected =
         "1252\n" + s.title + "\n" + s.subject + "\n" + s.author + "\n" + s.keywords + "\n" +
         s.comments + "\n" + s.templateName + "\n" + s.lastSavedBy + "\n" + s.revisionNumber + "\n" +

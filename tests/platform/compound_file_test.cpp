@@ -17,6 +17,7 @@
 #include <gsf/gsf.h>
 
 #include "platform/compound_file.h"
+#include "support/olefile.h"
 
 namespace lawcrate {
 namespace {
@@ -633,20 +634,8 @@ TEST_F(CompoundFileOnDisk, OpeningWhatIsNotADocument) {
 
 // ---- an independent reader ---------------------------------------------
 
-std::string runAndCapture(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    ::pclose(pipe);
-    return out;
-}
-
 TEST_F(CompoundFileOnDisk, OlefileReadsWhatWeWrite) {
-    if (std::system("/usr/bin/python3 -c 'import olefile' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "/usr/bin/python3 has no olefile";
+    if (!testing::OlefileAvailable()) GTEST_SKIP() << "/usr/bin/python3 has no olefile";
     const std::string doc = sampleDocument("doc.lcd");
 
     // One line per entry, sorted: path, kind, and the stream's bytes in hex
@@ -668,7 +657,7 @@ print('\n'.join(sorted(lines)))
 )";
     const std::string scriptPath = path("list.py");
     std::ofstream(scriptPath) << script;
-    const std::string listing = runAndCapture("/usr/bin/python3 " + scriptPath + " " + doc);
+    const std::string listing = testing::RunAndCapture("/usr/bin/python3 " + scriptPath + " " + doc);
 
     auto hex = [](const Bytes& b) {
         std::string s;

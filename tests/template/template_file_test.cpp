@@ -3,6 +3,7 @@
 
 #include "support/recording_notifier.h"
 #include "template/template_fixture.h"
+#include "support/olefile.h"
 
 namespace lawcrate::testing {
 namespace {
@@ -62,7 +63,7 @@ TEST(TemplateFile, LoadedTemplateCarriesItsParts) {
 }
 
 TEST(TemplateFile, WrittenFileIsReadByAnIndependentReader) {
-    if (std::system("/usr/bin/python3 -c 'import olefile' 2>/dev/null") != 0)
+    if (!testing::OlefileAvailable())
         GTEST_SKIP() << "python3-olefile is not installed";
     std::string path = ::testing::TempDir() + "every_class.CSI";
     auto info = buildEveryClassTemplate();
@@ -75,13 +76,9 @@ TEST(TemplateFile, WrittenFileIsReadByAnIndependentReader) {
                           "f=olefile.OleFileIO(sys.argv[1]); "
                           "print('|'.join(sorted('/'.join(e) for e in f.listdir())))\" " +
                           path;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    char buffer[1024] = {};
-    std::string output;
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    EXPECT_EQ(pclose(pipe), 0);
+    int status = -1;
+    const std::string output = testing::RunAndCapture(command, &status);
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(output,
               "DocInfo Stream|ExtMethodsStream|FMathStream|Fields Stream|IvqTemplates Stream|"
               "PickLists Stream|Screens Stream\n");
