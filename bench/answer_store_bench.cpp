@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/answer_store.h"
+#include "answers/answer_store.h"
 
 namespace {
 

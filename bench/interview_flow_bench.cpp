@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/field_defaults.h"
-#include "engine/interview_flow.h"
+#include "answers/field_defaults.h"
+#include "interview/interview_flow.h"
 #include "platform/compound_file.h"
 #include "support/bundled_templates.h"
 #include "template/template_file.h"

@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/document_answers.h"
-#include "engine/logic_machine.h"
+#include "answers/document_answers.h"
+#include "logic/logic_machine.h"
 #include "support/logic_image_builder.h"
 #include "support/template_builder.h"
 #include "template/template_file.h"

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/interview_persistence.h"
+#include "interview/interview_persistence.h"
 #include "support/logic_image_builder.h"
 #include "support/template_builder.h"
 #include "template/rule_base.h"

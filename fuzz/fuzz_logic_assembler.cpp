@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/logic_assembler.h"
+#include "logic/logic_assembler.h"
 #include "support/template_builder.h"
 #include "template/template_file.h"
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/document_answers.h"
-#include "engine/logic_machine.h"
+#include "answers/document_answers.h"
+#include "logic/logic_machine.h"
 #include "support/template_builder.h"
 #include "template/template_file.h"
 

@@ -9,7 +9,7 @@
 
 #include "authoring/compiler_state.h"
 #include "dictionary/dictionary_source.h"
-#include "engine/logic_assembler.h"
+#include "logic/logic_assembler.h"
 #include "platform/compound_file.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"

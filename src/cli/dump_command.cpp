@@ -3,7 +3,7 @@
 #include "cli/document_command.h"
 #include "cli/template_description.h"
 #include "cli/terminal_notifier.h"
-#include "engine/logic_assembler.h"
+#include "logic/logic_assembler.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/cdate.h"
-#include "engine/field_defaults.h"
-#include "engine/interview_flow.h"
+#include "values/cdate.h"
+#include "answers/field_defaults.h"
+#include "interview/interview_flow.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
 

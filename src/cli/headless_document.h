@@ -8,11 +8,11 @@
 #include <ostream>
 #include <string>
 
-#include "engine/answer_store.h"
-#include "engine/document_answers.h"
-#include "engine/interview_persistence.h"
-#include "engine/logic_machine.h"
-#include "engine/scripted_interview_view.h"
+#include "answers/answer_store.h"
+#include "answers/document_answers.h"
+#include "interview/interview_persistence.h"
+#include "logic/logic_machine.h"
+#include "interview/scripted_interview_view.h"
 #include "platform/compound_file.h"
 
 namespace lawcrate {

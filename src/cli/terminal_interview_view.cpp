@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cstdio>
 
-#include "engine/cdate.h"
-#include "engine/date_settings.h"
-#include "engine/question_text.h"
+#include "values/cdate.h"
+#include "values/date_settings.h"
+#include "interview/question_text.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/document_answers.h"
-#include "engine/interview_view.h"
+#include "answers/document_answers.h"
+#include "interview/interview_view.h"
 
 namespace lawcrate {
 

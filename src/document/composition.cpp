@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/field_display.h"
-#include "engine/document_answers.h"
+#include "answers/document_answers.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
 

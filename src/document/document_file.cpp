@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/cdate.h"
+#include "values/cdate.h"
 #include "platform/compound_file.h"
 #include "template/template_file.h"
 

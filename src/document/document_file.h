@@ -14,7 +14,7 @@
 
 #include "document/document_streams.h"
 #include "document/summary_information.h"
-#include "engine/interview_persistence.h"
+#include "interview/interview_persistence.h"
 
 namespace lawcrate {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "document/composition.h"
-#include "engine/document_answers.h"
+#include "answers/document_answers.h"
 #include "template/template_file.h"
 
 namespace lawcrate {

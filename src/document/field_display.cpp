@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/cdate.h"
-#include "engine/date_settings.h"
+#include "values/cdate.h"
+#include "values/date_settings.h"
 #include "template/fields.h"
 
 namespace lawcrate {

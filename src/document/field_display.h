@@ -7,7 +7,7 @@
 #include <string>
 
 #include "document/composition_settings.h"
-#include "engine/answer_value.h"
+#include "answers/answer_value.h"
 
 namespace lawcrate {
 

@@ -19,9 +19,9 @@
 #include "document/composition_settings.h"
 #include "document/document_backups.h"
 #include "document/document_file.h"
-#include "engine/answer_store.h"
-#include "engine/document_answers.h"
-#include "engine/interview_persistence.h"
+#include "answers/answer_store.h"
+#include "answers/document_answers.h"
+#include "interview/interview_persistence.h"
 
 namespace lawcrate {
 

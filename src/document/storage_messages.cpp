@@ -1,6 +1,6 @@
 #include "document/storage_messages.h"
 
-#include "engine/answer_store.h"
+#include "answers/answer_store.h"
 #include "platform/encoding.h"
 
 namespace lawcrate {

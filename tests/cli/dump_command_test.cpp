@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "cli/dump_command.h"
-#include "engine/logic_assembler.h"
+#include "logic/logic_assembler.h"
 #include "platform/compound_file.h"
 #include "support/template_builder.h"
 #include "template/template_file.h"

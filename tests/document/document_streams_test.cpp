@@ -9,9 +9,9 @@
 #include "document/composition.h"
 #include "document/document_password.h"
 #include "document/document_streams.h"
-#include "engine/answer_store.h"
-#include "engine/document_answers.h"
-#include "engine/field_defaults.h"
+#include "answers/answer_store.h"
+#include "answers/document_answers.h"
+#include "answers/field_defaults.h"
 #include "platform/compound_file.h"
 #include "template/template_file.h"
 

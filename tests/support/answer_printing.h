@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "engine/answer_value.h"
+#include "answers/answer_value.h"
 
 namespace lawcrate {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/field_defaults.h"
+#include "answers/field_defaults.h"
 
 namespace lawcrate::testing {
 

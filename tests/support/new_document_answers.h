@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/answer_store.h"
-#include "engine/document_answers.h"
+#include "answers/answer_store.h"
+#include "answers/document_answers.h"
 #include "platform/clock.h"
 #include "platform/compound_file.h"
 

@@ -1,0 +1,131 @@
+#include "interview/question_text.h"
+
+#include "answers/document_answers.h"
+#include "template/template_file.h"
+
+namespace lawcrate {
+
+namespace {
+
+// The answer at instance 0 as text, or empty.
+std::string answerText(const Template& t, DocumentAnswers& answers, const std::string& token) {
+    const CcsiField* f = t.FindFieldByToken(tokenFromText(token));
+    if (!f) return "";
+    const std::optional<AnswerValue> a = answers.GetAnswer(f->token(), 0);
+    if (!a || a->type() != static_cast<std::uint16_t>(ValueType::Text)) return "";
+    return a->asText();
+}
+
+// The reference at s[i] ("[" tag modifier token separator default "]"),
+// resolved; i moves past it. defaultAfterColon: in question texts the
+// default follows the first ":", in layouts the one separator character.
+std::string resolveReference(const std::string& s, std::size_t& i, bool defaultAfterColon,
+                             const Template& t, DocumentAnswers& answers) {
+    const std::size_t close = s.find(']', i);
+    const std::size_t end = close == std::string::npos ? s.size() : close;
+    const std::string inner = s.substr(i + 1, end - i - 1);
+    i = close == std::string::npos ? s.size() : close + 1;
+    const char modifier = inner.size() > 1 ? inner[1] : 0;
+    const std::string token = inner.size() >= 6 ? inner.substr(2, 4) : "";
+    std::string answer = answerText(t, answers, token);
+    if (!answer.empty()) {
+        if (modifier == 'F') answer = answer.substr(0, answer.find(' '));
+        return answer;
+    }
+    if (defaultAfterColon) {
+        const std::size_t colon = inner.find(':');
+        return colon == std::string::npos ? "" : inner.substr(colon + 1);
+    }
+    return inner.size() > 7 ? inner.substr(7) : "";
+}
+
+} // namespace
+
+ShownText ResolveQuestionText(const std::string& text, const Template& t,
+                              DocumentAnswers& answers) {
+    std::string withAnswers;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '[' && i + 1 < text.size() && text[i + 1] != 'L' && text[i + 1] != '/') {
+            withAnswers += resolveReference(text, i, true, t, answers);
+        } else {
+            withAnswers += text[i++];
+        }
+    }
+    ShownText shown;
+    for (std::size_t i = 0; i < withAnswers.size();) {
+        if (withAnswers.compare(i, 3, "[L]") == 0) {
+            const std::size_t end = withAnswers.find('[', i + 3);
+            const std::size_t termEnd = end == std::string::npos ? withAnswers.size() : end;
+            DictionaryLink link;
+            link.term = withAnswers.substr(i + 3, termEnd - i - 3);
+            link.start = shown.text.size();
+            link.length = link.term.size();
+            shown.text += link.term;
+            shown.links.push_back(link);
+            i = end == std::string::npos ? withAnswers.size()
+                                         : std::min(withAnswers.size(), end + 4);
+        } else {
+            shown.text += withAnswers[i++];
+        }
+    }
+    return shown;
+}
+
+std::vector<std::string> LayoutLabels(const std::string& layout,
+                                      const std::vector<bool>& labelFollows, const Template& t,
+                                      DocumentAnswers& answers) {
+    // Items in order: labels, and field places (marked by a null label).
+    struct Item {
+        bool field;
+        std::string label;
+    };
+    std::vector<Item> items;
+    std::string pending;
+    auto flush = [&] {
+        std::size_t a = pending.find_first_not_of(' ');
+        std::size_t b = pending.find_last_not_of(' ');
+        if (a != std::string::npos) items.push_back({false, pending.substr(a, b - a + 1)});
+        pending.clear();
+    };
+    for (std::size_t i = 0; i < layout.size();) {
+        const char c = layout[i];
+        if (c == '$' && i + 1 < layout.size() && layout[i + 1] == '@') {
+            ++i;
+        } else if (c == '@') {
+            flush();
+            items.push_back({true, {}});
+            ++i;
+        } else if (c == '%') {
+            ++i;
+        } else if (c == '&' || c == '^') {
+            flush();
+            ++i;
+        } else if (c == '\\' && i + 1 < layout.size() && layout[i + 1] == 'n') {
+            flush();
+            i += 2;
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == '[') {
+            pending += resolveReference(layout, i, false, t, answers);
+        } else {
+            pending += c;
+            ++i;
+        }
+    }
+    flush();
+    std::vector<std::string> labels;
+    std::size_t field = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].field) continue;
+        const bool after = field < labelFollows.size() && labelFollows[field];
+        std::string label;
+        if (after && i + 1 < items.size() && !items[i + 1].field) label = items[i + 1].label;
+        if (!after && i > 0 && !items[i - 1].field) label = items[i - 1].label;
+        if (!label.empty() && label[0] == '~') label.clear();
+        labels.push_back(label);
+        ++field;
+    }
+    return labels;
+}
+
+} // namespace lawcrate
