@@ -3,7 +3,8 @@
 #include <sstream>
 
 #include "cli/cli_document_host.h"
-#include "cli/headless_document.h"
+#include "app/answers_file.h"
+#include "app/document_session.h"
 #include "cli/terminal_notifier.h"
 #include "document/composition.h"
 #include "document/document_text.h"
@@ -68,23 +69,21 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
     std::istringstream noInput;
     CliDocumentHost host(noInput, err);
     const CHbriefDoc::Settings settings = CliDocumentSettings("", "");
-    CHbriefDoc doc(notifier, host, settings);
-    if (!doc.NewDocument(path)) return 1;
-    Template& t = *doc.tmpl();
+    DocumentSession session(notifier, host, settings);
+    if (!session.newDocument(path)) return 1;
+    Template& t = session.tmpl();
     try {
-        ScriptedInterviewView view(t, *doc.answers(), notifier);
+        ScriptedInterviewView view(t, session.answers(), notifier);
         view.setAnswers(typed);
-        PersistentInterview interview;
-        if (RunScriptedInterview(t, *doc.answers(), *doc.machine(), view, &interview) ==
-            ScriptedEnd::Failed) {
+        if (RunScriptedInterview(session, view) == ScriptedEnd::Failed) {
             err << "The interview stopped before its end.\n";
             return 1;
         }
-        host.interviewState = [&] { return std::optional<PersistentInterview>(interview); };
-        if (!documentPath.empty() && !doc.SaveDocument(documentPath)) return 1;
-        SizeRepeatInstances(t, *doc.answers());
-        const ComposedDocument composed = ComposeDocument(t, *doc.answers(), settings.composition);
-        doc.text()->PositionTablesReplaced();
+        if (!documentPath.empty() && !session.save(documentPath)) return 1;
+        SizeRepeatInstances(t, session.answers());
+        const ComposedDocument composed =
+            ComposeDocument(t, session.answers(), settings.composition);
+        session.document().text()->PositionTablesReplaced();
         if (!rtfPath.empty()) writeFile(rtfPath, composed.rtf);
         if (!textPath.empty()) writeFile(textPath, plainText(composed.text));
         if (rtfPath.empty() && textPath.empty() && documentPath.empty())

@@ -9,23 +9,17 @@
 #include <ostream>
 #include <string>
 
-#include "document/hbrief_doc.h"
+#include "app/document_session.h"
 
 namespace lawcrate {
 
-class CliDocumentHost : public DocumentHost {
+class CliDocumentHost : public SessionDocumentHost {
   public:
     CliDocumentHost(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
 
     std::optional<std::string> AskOpenPassword() override;
     std::optional<PasswordEntries> AskPasswordChange(bool hasPassword) override;
     void ConvertDocument(const std::string& path) override;
-    std::optional<PersistentInterview> InterviewForSave() override {
-        return interviewState ? interviewState() : std::nullopt;
-    }
-
-    // Set by the command that runs the interview.
-    std::function<std::optional<PersistentInterview>()> interviewState;
 
   private:
     static constexpr std::size_t kMaxPasswordLength = 20;

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "cli/cli_document_host.h"
-#include "cli/headless_document.h"
+#include "app/answers_file.h"
 #include "cli/terminal_notifier.h"
 #include "document/document_classification.h"
 #include "document/document_streams.h"
@@ -229,10 +229,10 @@ int runPassword(const std::vector<std::string>& args, std::istream& in, std::ost
     EnsureGuiApplication();
     TerminalNotifier notifier(out);
     CliDocumentHost host(in, out);
-    CHbriefDoc doc(notifier, host, CliDocumentSettings(templatesFolder, path));
-    if (!doc.OpenDocument(path)) return 1;
-    if (!doc.ChangePassword()) return 1;
-    return doc.Save() ? 0 : 1;
+    DocumentSession session(notifier, host, CliDocumentSettings(templatesFolder, path));
+    if (!session.openDocument(path)) return 1;
+    if (!session.changePassword()) return 1;
+    return session.save() ? 0 : 1;
 }
 
 } // namespace lawcrate

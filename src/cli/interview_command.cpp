@@ -7,7 +7,8 @@
 
 #include "cli/cli_document_host.h"
 #include "cli/document_command.h"
-#include "cli/headless_document.h"
+#include "app/answers_file.h"
+#include "app/document_session.h"
 #include "cli/terminal_interview_view.h"
 #include "cli/terminal_notifier.h"
 #include "dictionary/legal_dictionary.h"
@@ -17,7 +18,6 @@
 #include "values/cdate.h"
 #include "answers/field_defaults.h"
 #include "interview/interview_flow.h"
-#include "interview/scripted_interview_view.h"
 #include "platform/compound_file.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
@@ -47,12 +47,11 @@ constexpr const char* kCommands =
     "  save        save the document (to the -o file, or the document resumed)\n"
     "  help, quit\n";
 
-int traceInterview(Template& t, const TypedAnswers& typed, bool trace, std::ostream& out) {
-    HeadlessDocument doc(t);
-    TerminalNotifier notifier(out);
-    ScriptedInterviewView view(t, doc.answers, notifier);
+int traceInterview(DocumentSession& session, const TypedAnswers& typed, bool trace,
+                   Notifier& notifier, std::ostream& out) {
+    ScriptedInterviewView view(session.tmpl(), session.answers(), notifier);
     view.setAnswers(typed);
-    const ScriptedEnd end = RunScriptedInterview(t, doc.answers, *doc.machine, view);
+    const ScriptedEnd end = RunScriptedInterview(session, view);
     if (trace)
         for (const ShownPage& p : view.shownPages()) {
             out << p.code << " " << p.instance << " " << cp1252ToUtf8(p.templateName) << ":";
@@ -62,7 +61,7 @@ int traceInterview(Template& t, const TypedAnswers& typed, bool trace, std::ostr
         }
     if (end == ScriptedEnd::Failed) return 1;
     if (trace) out << (end == ScriptedEnd::ClosingPanel ? "closing panel\n" : "review prompt\n");
-    out << AnswersJson(t, doc.answers).dump(2) << "\n";
+    out << AnswersJson(session.tmpl(), session.answers()).dump(2) << "\n";
     return 0;
 }
 
@@ -75,20 +74,14 @@ std::string trim(const std::string& s) {
 // A terminal interview of the document: a new one (saved to saveTo when that
 // is given) or a saved one (resume), which goes on where it stopped and is
 // saved to its own file.
-int terminalInterview(CHbriefDoc& doc, CliDocumentHost& host, bool resume,
-                      const std::string& saveTo, const std::string& dictionaryPath,
-                      std::istream& in, std::ostream& out) {
-    Template& t = *doc.tmpl();
+int terminalInterview(DocumentSession& session, bool resume, const std::string& saveTo,
+                      const std::string& dictionaryPath, std::istream& in, std::ostream& out) {
+    Template& t = session.tmpl();
     TerminalNotifier notifier(out);
-    TerminalInterviewView view(t, *doc.answers(), out, notifier);
-    InterviewFlow flow(t, *doc.answers(), *doc.machine(), view);
-    host.interviewState = [&] {
-        flow.StoreShownPage();
-        return std::optional<PersistentInterview>(flow.SaveState());
-    };
+    TerminalInterviewView view(t, session.answers(), out, notifier);
     auto save = [&] {
         if (saveTo.empty()) return false;
-        if (!doc.SaveDocument(saveTo)) {
+        if (!session.save(saveTo)) {
             out << "The document could not be saved.\n";
             return false;
         }
@@ -106,15 +99,12 @@ int terminalInterview(CHbriefDoc& doc, CliDocumentHost& host, bool resume,
         }
     }
     out << "Interview: " << cp1252ToUtf8(t.info().title) << " (type help for the commands)\n";
-    if (resume && doc.savedInterview())
-        flow.StartInterview(InterviewFlow::ResumeVisible, &*doc.savedInterview());
-    else
-        flow.StartInterview(InterviewFlow::NewInterview);
+    InterviewFlow& flow = session.startInterview(view.model(), resume);
     std::string line;
     while (!flow.failed()) {
         if (view.atClosingPanel()) {
             save();
-            out << AnswersJson(t, *doc.answers()).dump(2) << "\n";
+            out << AnswersJson(t, session.answers()).dump(2) << "\n";
             return 0;
         }
         if (!std::getline(in, line)) {
@@ -130,7 +120,7 @@ int terminalInterview(CHbriefDoc& doc, CliDocumentHost& host, bool resume,
             flow.NextPage();
             if (view.previewRequested()) {
                 save();
-                out << AnswersJson(t, *doc.answers()).dump(2) << "\n";
+                out << AnswersJson(t, session.answers()).dump(2) << "\n";
                 return 0;
             }
         } else if (line.empty() || word == "next" || word == "n") {
@@ -142,12 +132,11 @@ int terminalInterview(CHbriefDoc& doc, CliDocumentHost& host, bool resume,
         } else if (word == "delete") {
             flow.PressDeleteInstance();
         } else if (word == "pages" || word == "review") {
-            for (std::size_t i = 0; i < flow.pages().size(); ++i) {
-                const CIVQData& p = *flow.pages()[i];
-                out << "  " << i + 1 << ". " << cp1252ToUtf8(p.templateName)
-                    << (p.instance ? " #" + std::to_string(p.instance + 1) : "")
-                    << (p.complete ? "" : "  (incomplete)") << "\n";
-            }
+            const std::vector<DocumentSession::ListedPage> pages = session.listedPages();
+            for (std::size_t i = 0; i < pages.size(); ++i)
+                out << "  " << i + 1 << ". " << cp1252ToUtf8(pages[i].templateName)
+                    << (pages[i].instance ? " #" + std::to_string(pages[i].instance + 1) : "")
+                    << (pages[i].complete ? "" : "  (incomplete)") << "\n";
             out << "> " << std::flush;
         } else if (word == "save") {
             if (!save()) out << "There is no document file to save to (give one with -o).\n";
@@ -155,9 +144,7 @@ int terminalInterview(CHbriefDoc& doc, CliDocumentHost& host, bool resume,
         } else if (word == "jump" && !rest.empty() &&
                    std::isdigit(static_cast<unsigned char>(rest[0]))) {
             const std::size_t k = std::stoul(rest.substr(0, 6));
-            if (k >= 1 && k <= flow.pages().size())
-                flow.ShowPageAt(k - 1, flow.pages()[k - 1]->instance, nullptr);
-            else
+            if (!session.jumpToListedPage(k))
                 out << "There is no page " << k << ".\n> " << std::flush;
         } else if (word == "hint" && !rest.empty() &&
                    std::isdigit(static_cast<unsigned char>(rest[0]))) {
@@ -218,31 +205,22 @@ int runInterview(const std::vector<std::string>& args, std::istream& in, std::os
         return 2;
     }
     TerminalNotifier notifier(err);
-    if (!IsDocumentFile(path) && !answersPath.empty()) {
-        std::unique_ptr<Template> t;
-        try {
-            t = LoadTemplate(path, notifier);
-        } catch (const TemplateLoadError& e) {
-            err << path << ": " << e.stream() << ": " << e.what() << "\n";
-            return 1;
-        }
-        if (!t) return 1;
-        TypedAnswers typed;
-        if (!ReadAnswersFile(answersPath, typed, err)) return 1;
-        return traceInterview(*t, typed, trace, out);
-    }
+    TypedAnswers typed;
+    const bool scripted = !IsDocumentFile(path) && !answersPath.empty();
+    if (scripted && !ReadAnswersFile(answersPath, typed, err)) return 1;
     EnsureGuiApplication();
     CliDocumentHost host(in, out);
     try {
         // A saved document goes on where it stopped, with its template found by name.
         if (IsDocumentFile(path)) {
-            CHbriefDoc doc(notifier, host, CliDocumentSettings(templatesFolder, path));
-            if (!doc.OpenDocument(path)) return 1;
-            return terminalInterview(doc, host, true, path, dictionaryPath, in, out);
+            DocumentSession session(notifier, host, CliDocumentSettings(templatesFolder, path));
+            if (!session.openDocument(path)) return 1;
+            return terminalInterview(session, true, path, dictionaryPath, in, out);
         }
-        CHbriefDoc doc(notifier, host, CliDocumentSettings(templatesFolder, ""));
-        if (!doc.NewDocument(path)) return 1;
-        return terminalInterview(doc, host, false, documentPath, dictionaryPath, in, out);
+        DocumentSession session(notifier, host, CliDocumentSettings(templatesFolder, ""));
+        if (!session.newDocument(path)) return 1;
+        if (scripted) return traceInterview(session, typed, trace, notifier, out);
+        return terminalInterview(session, false, documentPath, dictionaryPath, in, out);
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 1;

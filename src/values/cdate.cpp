@@ -264,6 +264,16 @@ bool FixZeroYear(std::string& text) {
     return true;
 }
 
+CDate ReadDateEntry(std::string_view text, const DateSettings& settings, const Clock& clock) {
+    std::string typed(text.substr(0, 29));
+    if (typed.empty()) return CDate();
+    std::string lower;
+    for (char c : typed)
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower != "today") FixZeroYear(typed);
+    return ParseDate(typed, Today(clock), settings, clock);
+}
+
 std::string FormatLongDate(CDate date, const DateSettings& settings) {
     if (date.isNull()) return {};
     const DateParts parts = SplitDate(date);

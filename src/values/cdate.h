@@ -73,6 +73,12 @@ CDate ParseDate(std::string_view text, CDate reference,
 // "1/1/2000"). Returns whether the text changed.
 bool FixZeroYear(std::string& text);
 
+// What the date entry makes of its text: at most 29 characters, the zero-year
+// rule unless the text is "today", then ParseDate against today. No date for
+// an empty or unreadable text.
+CDate ReadDateEntry(std::string_view text, const DateSettings& settings = dateSettings(),
+                    const Clock& clock = systemClock());
+
 // The date in the long-date format of settings; empty text for no date.
 std::string FormatLongDate(CDate date, const DateSettings& settings = dateSettings());
 

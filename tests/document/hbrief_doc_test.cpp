@@ -19,7 +19,7 @@
 #include "document/storage_messages.h"
 #include "interview/interview_flow.h"
 #include "interview/interview_persistence.h"
-#include "interview/scripted_interview_view.h"
+#include "app/scripted_interview_view.h"
 #include "platform/compound_file.h"
 #include "support/bundled_templates.h"
 #include "support/recording_notifier.h"
@@ -550,7 +550,7 @@ TEST_F(DocumentLifecycle, AnInterviewLeavesTheTextOfAFullComposition) {
         ASSERT_TRUE(doc_->NewDocument(templatePath(c.templateName)));
         ScriptedInterviewView view(*doc_->tmpl(), *doc_->answers(), notifier_);
         view.setAnswers(c.answers);
-        InterviewFlow flow(*doc_->tmpl(), *doc_->answers(), *doc_->machine(), view);
+        InterviewFlow flow(*doc_->tmpl(), *doc_->answers(), *doc_->machine(), view.model());
         flow.StartInterview(InterviewFlow::NewInterview);
         for (int guard = 0;
              guard < 500 && !flow.failed() && !view.closingPanelShown() && !view.previewRequested();

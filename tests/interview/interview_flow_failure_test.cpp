@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "interview/interview_flow.h"
-#include "interview/scripted_interview_view.h"
+#include "app/scripted_interview_view.h"
 #include "support/logic_image_builder.h"
 #include "support/new_document_answers.h"
 #include "support/recording_notifier.h"
@@ -64,7 +64,7 @@ TEST(InterviewFlowFailure, ShutsTheDocumentDown) {
         testing::RecordingNotifier notifier;
         ScriptedInterviewView view(*t, answers, notifier);
         view.setAnswers(c.answers);
-        InterviewFlow flow(*t, answers, machine, view);
+        InterviewFlow flow(*t, answers, machine, view.model());
         flow.StartInterview(InterviewFlow::NewInterview);
         for (int i = 0; i < 20 && !flow.failed(); ++i)
             flow.NextPage();

@@ -9,7 +9,7 @@
 #include "interview/interview_flow.h"
 #include "interview/interview_persistence.h"
 #include "interview/screen_reading.h"
-#include "interview/scripted_interview_view.h"
+#include "app/scripted_interview_view.h"
 #include "platform/compound_file.h"
 #include "support/bundled_templates.h"
 #include "support/recording_notifier.h"
@@ -33,7 +33,7 @@ struct Interview {
         if (!saved) StoreNewDocumentAnswers(*t, answers, kToday);
         machine = std::make_unique<CLogicMachine>(*t, answers);
         view = std::make_unique<ScriptedInterviewView>(*t, answers, notifier);
-        flow = std::make_unique<InterviewFlow>(*t, answers, *machine, *view, kToday);
+        flow = std::make_unique<InterviewFlow>(*t, answers, *machine, view->model(), kToday);
     }
 
     // The document's bytes with its answers and interview state, as a save writes them.

@@ -1,22 +1,16 @@
-#include "cli/headless_document.h"
+#include "app/answers_file.h"
 
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
-#include "values/cdate.h"
-#include "answers/field_defaults.h"
-#include "interview/interview_flow.h"
+#include "answers/document_answers.h"
+#include "app/document_session.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
+#include "values/cdate.h"
 
 namespace lawcrate {
-
-HeadlessDocument::HeadlessDocument(Template& t) : tmpl(t) {
-    store.OpenStore(storage->root());
-    StoreNewDocumentAnswers(t, answers, systemClock());
-    machine = std::make_unique<CLogicMachine>(t, answers);
-}
 
 // The answers of the document as JSON: field token to value, or to a list of
 // values for the fields of a repeat group.
@@ -93,12 +87,10 @@ bool ReadAnswersFile(const std::string& path, TypedAnswers& typed, std::ostream&
     return true;
 }
 
-ScriptedEnd RunScriptedInterview(Template& t, DocumentAnswers& answers, CLogicMachine& machine,
-                                 ScriptedInterviewView& view, PersistentInterview* saved) {
-    InterviewFlow flow(t, answers, machine, view);
-    flow.StartInterview(InterviewFlow::NewInterview);
-    for (int guard = 0;
-         guard < 10000 && !flow.failed() && !view.closingPanelShown() && !view.previewRequested();
+ScriptedEnd RunScriptedInterview(DocumentSession& session, ScriptedInterviewView& view) {
+    InterviewFlow& flow = session.startInterview(view.model(), false);
+    for (int guard = 0; guard < 10000 && !flow.failed() && !view.inputRefused() &&
+                        !view.closingPanelShown() && !view.previewRequested();
          ++guard) {
         const std::size_t before = view.shownPages().size();
         flow.NextPage();
@@ -107,8 +99,8 @@ ScriptedEnd RunScriptedInterview(Template& t, DocumentAnswers& answers, CLogicMa
             !view.reviewPromptShown())
             break;
     }
-    if (flow.failed()) return ScriptedEnd::Failed;
-    if (saved) *saved = flow.SaveState();
+    if (flow.failed() || view.inputRefused()) return ScriptedEnd::Failed;
+    session.setFinishedInterview(flow.SaveState());
     if (view.closingPanelShown()) return ScriptedEnd::ClosingPanel;
     return view.previewRequested() ? ScriptedEnd::ReviewPrompt : ScriptedEnd::Failed;
 }

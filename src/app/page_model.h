@@ -1,0 +1,100 @@
+#pragma once
+// The page of the interview on screen, as every view shows it: the question
+// with its dictionary links, one control per field with its label, hint and
+// current text, the buttons, and the panels. The interview flow reads and
+// clears the controls through InterviewView; views change them only through
+// enter(), which applies the one set of input rules.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/input_rules.h"
+#include "interview/interview_view.h"
+#include "interview/question_text.h"
+#include "template/fields.h"
+
+namespace lawcrate {
+
+class DocumentAnswers;
+class InterviewPageView;
+class Template;
+
+struct PageControl {
+    const CcsiField* field = nullptr;
+    FieldKind kind = FieldKind::Text;
+    std::uint16_t instance = 0;
+    std::string label; // Windows-1252, as the screen layout gives it
+    std::string hint;
+    std::string text;     // what a text, date, number or list box holds
+    bool checked = false; // a check box's mark, or the option chosen
+};
+
+class PageModel : public InterviewView {
+  public:
+    enum class Panel { None, Question, Information, ReviewPrompt, ClosingPanel };
+
+    PageModel(const Template& t, DocumentAnswers& answers, Notifier& notifier);
+
+    void setView(InterviewPageView* view) { view_ = view; }
+
+    // What views show.
+    Panel panel() const { return panel_; }
+    const InterviewPage& page() const { return page_; }
+    const ShownText& question() const { return question_; }
+    const std::string& information() const { return information_; }
+    const std::vector<PageControl>& pageControls() const { return controls_; }
+    bool backEnabled() const { return back_; }
+    bool deleteShown() const { return deleteShown_; }
+    bool deleteEnabled() const { return deleteEnabled_; }
+    bool previewRequested() const { return preview_; }
+    bool closeRequested() const { return close_; }
+    // The hint of a control: its own, or the page's first.
+    std::string hint(std::size_t index) const;
+
+    // The user's input into control index, as typed (Windows-1252): a text, a
+    // date, a number, a list entry; for a check box yes or no, or nothing to
+    // turn it over; for an option yes or nothing to choose it (the others of
+    // its page are cleared), no to clear it.
+    EnteredValue enter(std::size_t index, std::string_view typed);
+    void answerReviewPrompt(bool yes) { reviewYes_ = yes; }
+
+    // InterviewView, for the flow.
+    void showPage(const InterviewPage& page) override;
+    void showInformation(const std::string& text) override;
+    void showReviewPrompt() override;
+    bool reviewAnswerIsYes() override { return reviewYes_; }
+    void showClosingPanel() override;
+    void setBackEnabled(bool enabled) override;
+    void setNextEnabled(bool) override {}
+    void setDeleteInstance(bool shown, bool enabled) override;
+    std::vector<InterviewControl> controls() override;
+    void focusControl(std::size_t index) override;
+    void clearControl(std::size_t index) override;
+    bool numberControlIsValid(std::size_t index) override;
+    void setBusy(bool busy, int afterMilliseconds) override;
+    void requestPreview() override { preview_ = true; }
+    void requestClose() override { close_ = true; }
+    Notifier& notifier() override { return notifier_; }
+
+  private:
+    // What the control of f shows before anything is typed: the answer.
+    void fillFromAnswer(PageControl& c) const;
+    void clearPanels(Panel panel);
+
+    const Template& t_;
+    DocumentAnswers& answers_;
+    Notifier& notifier_;
+    InterviewPageView* view_ = nullptr;
+    Panel panel_ = Panel::None;
+    InterviewPage page_;
+    ShownText question_;
+    std::string information_;
+    std::vector<PageControl> controls_;
+    std::vector<std::string> hints_;
+    bool back_ = false, deleteShown_ = false, deleteEnabled_ = false;
+    bool reviewYes_ = false, preview_ = false, close_ = false;
+};
+
+} // namespace lawcrate
