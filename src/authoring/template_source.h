@@ -37,7 +37,7 @@ struct FieldDecl {
     int index = 0;     // order of declaration, for a stable order of sets of fields
     std::string token; // UTF-8 as written; four ASCII characters
     FieldKind kind = FieldKind::Text;
-    bool option = false; // a choice of a ring (kind 10)
+    bool option = false; // a choice of a ring
     bool generated = false;
     std::string label;
     std::optional<int> width;
@@ -67,7 +67,7 @@ struct FieldDecl {
     std::uint16_t number = 0;
     CcsiField* built = nullptr;
 
-    bool isControl() const { return isControlKind(static_cast<std::uint16_t>(kind)); }
+    bool isControl() const { return isControlKind(kind); }
     bool repeating() const;
     FieldDecl* repeatGroup() const; // nearest enclosing repeat group
 };

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "document/field_display.h"
 #include "answers/document_answers.h"
+#include "document/field_display.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
 
@@ -45,7 +45,7 @@ namespace {
 
 const CcsiField* sectionGroupOf(const CcsiFragment& f) {
     for (const CcsiField* g = f.governingField; g; g = g->ParentField())
-        if (g->kind == static_cast<std::uint16_t>(FieldKind::RepeatGroup)) return g;
+        if (g->fieldKind() == FieldKind::RepeatGroup) return g;
     return nullptr;
 }
 

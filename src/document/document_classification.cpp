@@ -116,7 +116,7 @@ DocumentClassification ClassifyDocument(const std::string& path, const std::stri
         return result;
     }
     if (header->layoutVersion == 1) result.flags |= kClassOlderLayout;
-    if (header->mode == 3) result.flags |= kClassEditorFile;
+    if (header->applicationMode() == ApplicationMode::Editor) result.flags |= kClassEditorFile;
     if (checkedTemplate) *checkedTemplate = std::move(t);
     return result;
 }

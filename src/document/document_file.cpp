@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "values/cdate.h"
 #include "platform/compound_file.h"
 #include "template/template_file.h"
+#include "values/cdate.h"
 
 namespace lawcrate {
 
@@ -73,7 +73,7 @@ void UpdateForSave(DocumentContents& doc, const Template& t, const std::string& 
     h.templateName = baseName(templateFileName);
     h.documentType = t.info().title;
     h.templateTime = t.info().templateDate;
-    h.mode = save.mode;
+    h.mode = static_cast<std::uint16_t>(save.mode);
     if (!save.profileName.empty()) h.profileName = save.profileName;
 
     const std::uint64_t now = save.now, openedAt = save.openedAt;

@@ -40,8 +40,8 @@ DocumentContents NewDocumentContents(const Template& t, const std::string& templ
 struct SaveCircumstances {
     std::uint64_t now = 0;      // FILETIME
     std::uint64_t openedAt = 0; // when the document was opened, created or last saved
-    std::uint16_t mode = 2;     // the application mode
-    std::string profileName;    // the profile in use; none keeps the file's
+    ApplicationMode mode = ApplicationMode::Interview; // the mode the document is in
+    std::string profileName;                           // the profile in use; none keeps the file's
 };
 
 // The changes a save makes: the header made current from the template (its

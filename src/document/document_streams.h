@@ -32,6 +32,15 @@ class DamagedDocumentError : public std::runtime_error {
     std::string stream_;
 };
 
+// What the program shows of a document; a document file keeps the mode it
+// was saved in and opens in it again.
+enum class ApplicationMode : std::uint16_t {
+    MainScreen = 1,
+    Interview = 2,
+    Editor = 3,
+    Preview = 4
+};
+
 struct DocumentHeader {
     std::uint16_t headerVersion = 3;
     std::uint16_t layoutVersion = 2; // 1: no preview state
@@ -40,10 +49,13 @@ struct DocumentHeader {
     std::string templateName; // the template's file base name, without folder
     std::string documentType; // the template's title
     std::string password;     // a salted slow hash; empty: no password
-    std::uint16_t mode = 2;   // the application mode when saved
+    std::uint16_t mode = static_cast<std::uint16_t>(ApplicationMode::Interview); // when saved
     std::uint64_t templateTime = 0;
     std::string profileName;
     std::uint16_t refresh = 0;
+
+    // The stored mode word, which a damaged file may hold out of range.
+    ApplicationMode applicationMode() const { return static_cast<ApplicationMode>(mode); }
 };
 
 void WriteHeader(const DocumentHeader& header, CompoundStorage& root);

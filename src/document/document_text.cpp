@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "document/composition.h"
 #include "answers/document_answers.h"
+#include "document/composition.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
@@ -213,7 +213,8 @@ CharFormatSpec DocumentText::charFormat(std::size_t place, std::size_t k) const 
 // Whether the preview gives the fragment a colour of its own (charFormat).
 bool DocumentText::colouredInPreview(std::size_t place) const {
     const CcsiFragment& f = *places_[place].fragment;
-    if (const auto* entry = dynamic_cast<const CcsiEntryFragment*>(&f); entry && entry->questionLink)
+    if (const auto* entry = dynamic_cast<const CcsiEntryFragment*>(&f);
+        entry && entry->questionLink)
         return true;
     return f.GetStyle() && f.GetStyle()->dictionaryLinkId != 0;
 }
@@ -244,8 +245,7 @@ void DocumentText::RefreshForPreferences(const CompositionSettings& settings) {
     if (zeroChanged) {
         for (std::size_t i = 0; i < places_.size(); ++i) {
             const auto* entry = dynamic_cast<const CcsiEntryFragment*>(places_[i].fragment);
-            if (!entry || !entry->shownField ||
-                entry->shownField->kind != static_cast<std::uint16_t>(FieldKind::Number))
+            if (!entry || !entry->shownField || entry->shownField->fieldKind() != FieldKind::Number)
                 continue;
             for (std::size_t k = 0; k < entry->starts.size(); ++k) {
                 const auto value =
@@ -325,8 +325,7 @@ void DocumentText::renderSection(const CcsiSection* section, std::size_t k) {
     const auto at = sectionPlace_.find(section);
     if (at == sectionPlace_.end()) return;
     const Place& start = places_[at->second];
-    const std::size_t lastParagraph =
-        places_[sections_[start.sectionNumber].end - 1].paragraph;
+    const std::size_t lastParagraph = places_[sections_[start.sectionNumber].end - 1].paragraph;
     for (std::size_t p = start.paragraph; p <= lastParagraph; ++p) {
         const auto [first, end] = paragraphs_[p];
         if (first == end || places_[first].section != section) continue;
@@ -375,10 +374,10 @@ void DocumentText::addInstance(std::size_t place, std::size_t k) {
 
 bool DocumentText::fieldOff(const CcsiField& field, std::size_t k) {
     // Its enclosing fields; those above its repeat group answer at instance 0.
-    bool aboveGroup = field.kind == 14;
+    bool aboveGroup = field.fieldKind() == FieldKind::RepeatGroup;
     for (const CcsiField* g = field.ParentField(); g; g = g->ParentField()) {
         if (FieldOffAt(*g, aboveGroup ? 0 : k, answers_)) return true;
-        if (g->kind == 14) aboveGroup = true;
+        if (g->fieldKind() == FieldKind::RepeatGroup) aboveGroup = true;
     }
     return false;
 }
@@ -388,7 +387,7 @@ void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
     // A repeat group's new instance gets its place in the tables even while
     // the fields above it are off, so that the tables keep one entry per
     // instance; its text shows when they come on.
-    if (field.kind == 14) {
+    if (field.fieldKind() == FieldKind::RepeatGroup) {
         auto* control = dynamic_cast<const CcsiControlField*>(&field);
         const auto* first =
             control ? dynamic_cast<const CcsiFragment*>(control->firstGoverned) : nullptr;
@@ -413,7 +412,7 @@ void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
             updateDescendants(*control, on, k);
             return;
         }
-        if (field.kind == 14 && on) {
+        if (field.fieldKind() == FieldKind::RepeatGroup && on) {
             if (k >= places_[a].fragment->starts.size())
                 addInstance(a, k);
             else
@@ -447,7 +446,8 @@ void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
 // repeat group answers for every instance of the group's section; a field
 // inside the group for its own instance only.
 void DocumentText::updateDescendants(const CcsiControlField& field, bool on, std::size_t k) {
-    const bool aboveGroups = field.EnclosingRepeatGroup() == nullptr && field.kind != 14;
+    const bool aboveGroups =
+        field.EnclosingRepeatGroup() == nullptr && field.fieldKind() != FieldKind::RepeatGroup;
     for (CTleaf* n = field.FirstChild(); n; n = NextInTree(&field, n)) {
         auto* d = dynamic_cast<const CcsiControlField*>(n);
         const auto* first = d ? dynamic_cast<const CcsiFragment*>(d->firstGoverned) : nullptr;

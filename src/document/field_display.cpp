@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "template/fields.h"
 #include "values/cdate.h"
 #include "values/date_settings.h"
-#include "template/fields.h"
 
 namespace lawcrate {
 
@@ -44,14 +44,15 @@ std::string FieldDisplayText(const CcsiField& field, const std::optional<AnswerV
     auto* entry = dynamic_cast<const CcsiEntryField*>(&field);
     const int width = entry ? entry->width : 0;
     const int decimals = entry ? std::min<int>(entry->decimalsOrList, 20) : 0;
-    const std::uint16_t kind = field.kind;
+    const FieldKind kind = field.fieldKind();
     if (!answer || answer->type() == static_cast<std::uint16_t>(ValueType::Empty)) {
-        if (kind == 2 && !settings.zeroAsUnderline) return FormatAmount(0, decimals);
-        if (kind == 9 || kind == 10) return "";
+        if (kind == FieldKind::Number && !settings.zeroAsUnderline)
+            return FormatAmount(0, decimals);
+        if (kind == FieldKind::CheckBox || kind == FieldKind::Choice) return "";
         return collapse ? "" : BlankLine(width);
     }
     switch (kind) {
-    case 1: {
+    case FieldKind::Date: {
         const std::int32_t day =
             answer->type() == static_cast<std::uint16_t>(ValueType::Long) ? answer->asDate() : 0;
         if (day <= 0) return BlankLine(width);
@@ -59,8 +60,8 @@ std::string FieldDisplayText(const CcsiField& field, const std::optional<AnswerV
         if (text.size() > 80) text.resize(80);
         return text;
     }
-    case 2:
-    case 3: {
+    case FieldKind::Number:
+    case FieldKind::Percentage: {
         double v = 0;
         if (answer->type() == static_cast<std::uint16_t>(ValueType::Double))
             v = answer->asNumber();
@@ -69,8 +70,8 @@ std::string FieldDisplayText(const CcsiField& field, const std::optional<AnswerV
         if (settings.zeroAsUnderline && std::fabs(v) <= 1e-8) return BlankLine(width);
         return FormatAmount(v, decimals);
     }
-    case 9:
-    case 10:
+    case FieldKind::CheckBox:
+    case FieldKind::Choice:
         return "";
     default:
         if (answer->type() != static_cast<std::uint16_t>(ValueType::Text)) return "";

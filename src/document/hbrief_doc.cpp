@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <new>
 
+#include "answers/field_defaults.h"
 #include "document/document_classification.h"
 #include "document/document_password.h"
 #include "document/document_streams.h"
 #include "document/document_text.h"
 #include "document/storage_messages.h"
-#include "answers/field_defaults.h"
 #include "logic/logic_machine.h"
 #include "platform/clock.h"
 #include "platform/compound_file.h"
@@ -289,13 +289,13 @@ bool CHbriefDoc::OpenDocument(const std::string& path) {
         agreed = host_.EnterInterview();
         mode_ = ApplicationMode::Interview;
         contents_.header.refresh = 0;
-    } else if (contents_.header.mode == 2) {
+    } else if (contents_.header.applicationMode() == ApplicationMode::Interview) {
         agreed = host_.EnterInterview();
         mode_ = ApplicationMode::Interview;
-    } else if (contents_.header.mode == 3) {
+    } else if (contents_.header.applicationMode() == ApplicationMode::Editor) {
         host_.EnterEditor();
         mode_ = ApplicationMode::Editor;
-    } else if (contents_.header.mode == 4) {
+    } else if (contents_.header.applicationMode() == ApplicationMode::Preview) {
         agreed = host_.EnterPreview();
         setMode(ApplicationMode::Preview);
     }
@@ -371,8 +371,7 @@ void CHbriefDoc::writeStreams() {
         contents_.interview = savedInterview_;
     contents_.rtf = text_->control().toRtf();
     const std::uint64_t at = now();
-    UpdateForSave(contents_, *t_, templatePath_,
-                  {at, openedAt_, static_cast<std::uint16_t>(mode_), settings_.profileName});
+    UpdateForSave(contents_, *t_, templatePath_, {at, openedAt_, mode_, settings_.profileName});
     openedAt_ = at;
     text_->SyncPositionTables();
     WriteDocumentStreams(contents_, *t_, file_->root());

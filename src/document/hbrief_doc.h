@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "answers/answer_store.h"
+#include "answers/document_answers.h"
 #include "document/composition_settings.h"
 #include "document/document_backups.h"
 #include "document/document_file.h"
-#include "answers/answer_store.h"
-#include "answers/document_answers.h"
 #include "interview/interview_persistence.h"
 
 namespace lawcrate {
@@ -30,13 +30,6 @@ class CompoundFile;
 class DocumentText;
 class Notifier;
 class Template;
-
-enum class ApplicationMode : std::uint16_t {
-    MainScreen = 1,
-    Interview = 2,
-    Editor = 3,
-    Preview = 4
-};
 
 enum class SaveChangesAnswer { Yes, No, Cancel };
 

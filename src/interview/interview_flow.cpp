@@ -1,37 +1,22 @@
-// The interview flow: starting, Next with its commit and advance, Back with
-// the replay of listed pages, truncation after a change, the review of
-// incomplete pages and the closing panel. Repeat series, instance maps,
-// jumps and bookmarks are in interview_series.cpp.
+// The interview flow: starting, Next with its commit, and Back. The advance
+// to the next page (replay, truncation after a change, the review of
+// incomplete pages, the closing panel) is in interview_advance.cpp; repeat
+// series, instance maps, jumps and bookmarks are in interview_series.cpp.
 
 #include "interview/interview_flow.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "values/cdate.h"
-#include "values/date_settings.h"
 #include "interview/interview_persistence.h"
 #include "template/template_file.h"
+#include "values/cdate.h"
+#include "values/date_settings.h"
 
 namespace lawcrate {
 
 namespace {
 
-bool isTextKind(std::uint16_t k) {
-    return k == 0 || k == 4 || k == 8 || k == 11 || k == 5 || k == 6 || k == 7 || k == 12;
-}
-bool isMaskedKind(std::uint16_t k) {
-    return k == 5 || k == 7 || k == 12;
-}
-bool isNumberKind(std::uint16_t k) {
-    return k == 2 || k == 3;
-}
-bool isChoiceKind(std::uint16_t k) {
-    return k == 10 || k == 13;
-}
-bool isGroupish(std::uint16_t k) {
-    return k == 9 || k == 10 || k == 13 || k == 14;
-}
 bool emptyNumberText(const std::string& t) {
     return t.empty() || t == "$" || t == "%";
 }
@@ -153,9 +138,11 @@ void InterviewFlow::updateButtons() {
         return;
     }
     const CIVQData* before = pageAt(pagePosition_ - 1);
-    const bool enabled = flags_.flagJ == 0 && addInstanceFlag_ == 0 && pageHasEntry() &&
-                         pagePosition_ >= 2 && p->status != 2 &&
-                         !(before && before->status == 2 && p->status != 1);
+    const bool enabled = flags_.seriesBeganAtFirstInstance == 0 && addInstanceFlag_ == 0 &&
+                         pageHasEntry() && pagePosition_ >= 2 &&
+                         p->status != PageStatus::OnlyOccurrence &&
+                         !(before && before->status == PageStatus::OnlyOccurrence &&
+                           p->status != PageStatus::InstanceStart);
     view_.setDeleteInstance(true, enabled);
 }
 
@@ -186,7 +173,8 @@ bool InterviewFlow::StartInterview(StartMode mode, const PersistentInterview* sa
     // The rules see the default words of every check box and choice.
     for (CTleaf* n = t_.info().fields.FirstChild(); n; n = NextInTree(&t_.info().fields, n)) {
         auto* f = static_cast<const CcsiField*>(n);
-        if ((f->kind == 9 || f->kind == 10) && !propagate(*f)) {
+        if ((f->fieldKind() == FieldKind::CheckBox || f->fieldKind() == FieldKind::Choice) &&
+            !propagate(*f)) {
             fatalError();
             return false;
         }
@@ -235,7 +223,7 @@ void InterviewFlow::NextPage() {
     if (fatal_) return;
     flags_.cameBack = 0;
     addInstanceFlag_ = 0;
-    flags_.flagM = 0;
+    flags_.informationPagePassed = 0;
     if (!validatePage()) return;
     currentProgram_.reset();
     lastRunResult_ = 1;
@@ -313,19 +301,19 @@ bool InterviewFlow::validatePage() {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const InterviewControl& c = controls[i];
         if (!c.field) continue;
-        if (c.field->kind == 1) {
+        if (c.field->fieldKind() == FieldKind::Date) {
             if (c.text.empty()) {
                 if (state_ != SeriesPage) answers_.ClearAnswer(c.field->token(), pageInstance_);
                 continue;
             }
-            if (ParseDate(c.text, Today(clock_), dateSettings(), clock_).isNull()) {
+            if (ReadDateEntry(c.text, dateSettings(), clock_).isNull()) {
                 view_.notifier().notify(kDateFormatError, kDateFormatError, NotifyButtons::Ok,
                                         NotifyIcon::Error);
                 view_.focusControl(i);
                 view_.clearControl(i);
                 return false;
             }
-        } else if (isNumberKind(c.field->kind) && !view_.numberControlIsValid(i)) {
+        } else if (isNumberKind(c.field->fieldKind()) && !view_.numberControlIsValid(i)) {
             view_.focusControl(i);
             return false;
         }
@@ -336,10 +324,10 @@ bool InterviewFlow::validatePage() {
 std::optional<AnswerValue> InterviewFlow::controlValue(const InterviewControl& c,
                                                        bool& alwaysChanged) const {
     alwaysChanged = false;
-    const std::uint16_t k = c.field->kind;
-    if (k == 1) {
+    const FieldKind k = c.field->fieldKind();
+    if (k == FieldKind::Date) {
         if (c.text.empty()) return std::nullopt;
-        const CDate d = ParseDate(c.text, Today(clock_), dateSettings(), clock_);
+        const CDate d = ReadDateEntry(c.text, dateSettings(), clock_);
         if (d.isNull()) return std::nullopt;
         return AnswerValue::date(d.julianDay());
     }
@@ -350,7 +338,7 @@ std::optional<AnswerValue> InterviewFlow::controlValue(const InterviewControl& c
         }
         return AnswerValue::number(numberOfText(c.text));
     }
-    if (k == 9 || isChoiceKind(k) || k == 14) return AnswerValue::word(c.checked ? 1 : 0);
+    if (isControlKind(k)) return AnswerValue::word(c.checked ? 1 : 0);
     return AnswerValue::text(c.text);
 }
 
@@ -376,15 +364,15 @@ void InterviewFlow::commitPage() {
     if (!controls.empty() && !flags_.replayBlocked) flags_.replayAllowed = 1;
     if (flags_.newSeries) {
         const bool h = pageHasEntry();
-        flags_.flagD = h;
+        flags_.lastSeriesPageHadEntry = h;
         flags_.seriesEndMode = !h;
         if (flags_.seriesPositionCounter < 2) {
-            flags_.flagF = h;
+            flags_.seriesPassHadEntry = h;
         } else if (h) {
-            flags_.flagF = 1;
+            flags_.seriesPassHadEntry = 1;
             flags_.seriesEndMode = 0;
             flags_.seriesFlag = 1;
-            flags_.flagK = 0;
+            flags_.seriesJustBegun = 0;
         }
     }
     bool changedPage = false;
@@ -394,11 +382,11 @@ void InterviewFlow::commitPage() {
         std::optional<AnswerValue> v = controlValue(c, alwaysChanged);
         if (!v) continue;
         bool changed = alwaysChanged || differs(*c.field, *v);
-        if (!changed && isMaskedKind(c.field->kind) && c.text.empty() && flags_.newSeries &&
+        if (!changed && isMaskedKind(c.field->fieldKind()) && c.text.empty() && flags_.newSeries &&
             pageInstance_ == 0)
             changed = true;
         if (!changed) {
-            if (isChoiceKind(c.field->kind) && !propagate(*c.field)) return fatalError();
+            if (isChoiceKind(c.field->fieldKind()) && !propagate(*c.field)) return fatalError();
             continue;
         }
         if (!runInitialRules()) return fatalError();
@@ -407,7 +395,7 @@ void InterviewFlow::commitPage() {
         markModified();
         flags_.replayAllowed = 0;
         changedPage = true;
-        if (isChoiceKind(c.field->kind)) dialogFlags_ |= kChoiceChanged;
+        if (isChoiceKind(c.field->fieldKind())) dialogFlags_ |= kChoiceChanged;
     }
     const CIVQData* p = currentPage();
     if (pagePosition_ < pages_.size() && p && p->seriesPage) flags_.replayAllowed = 1;
@@ -430,7 +418,7 @@ void InterviewFlow::CommitControl(std::size_t index) {
     const std::vector<InterviewControl> controls = view_.controls();
     bool radios = false;
     for (const auto& c : controls)
-        radios = radios || (c.field && c.field->kind == 10);
+        radios = radios || (c.field && c.field->fieldKind() == FieldKind::Choice);
     if ((dialogFlags_ & kChoicePage) || radios) {
         commitPage();
         return;
@@ -439,10 +427,10 @@ void InterviewFlow::CommitControl(std::size_t index) {
     flags_.replayAllowed = 1;
     const InterviewControl& c = controls[index];
     const CcsiField& f = *c.field;
-    if (f.kind == 9 && !(dialogFlags_ & kOneAnswerCheckBoxes)) {
+    if (f.fieldKind() == FieldKind::CheckBox && !(dialogFlags_ & kOneAnswerCheckBoxes)) {
         // Every check box of the page that differs is stored at once.
         for (const auto& box : controls) {
-            if (!box.field || box.field->kind != 9) continue;
+            if (!box.field || box.field->fieldKind() != FieldKind::CheckBox) continue;
             const AnswerValue v = AnswerValue::word(box.checked ? 1 : 0);
             if (!differs(*box.field, v)) continue;
             if (!runInitialRules()) return fatalError();
@@ -457,10 +445,11 @@ void InterviewFlow::CommitControl(std::size_t index) {
         if (!runInitialRules()) fatalError();
         return;
     }
-    if (f.kind == 10) return; // choices are committed with their page
-    const bool empty = f.kind == 1 || isTextKind(f.kind)
+    if (f.fieldKind() == FieldKind::Choice) return; // choices are committed with their page
+    const FieldKind kind = f.fieldKind();
+    const bool empty = kind == FieldKind::Date || isTextKind(kind)
                            ? c.text.empty()
-                           : isNumberKind(f.kind) && emptyNumberText(c.text);
+                           : isNumberKind(kind) && emptyNumberText(c.text);
     if (empty) {
         // Clearing an answer removes that field's answer at this instance
         // only; the field's later instances stay where they are.
@@ -492,8 +481,7 @@ void InterviewFlow::updatePageCompleteness() {
     if (flags_.reviewEnabled && pageInstance_ == 0) {
         const std::vector<InterviewControl> controls = view_.controls();
         auto filled = [](const InterviewControl& c) {
-            const std::uint16_t k = c.field->kind;
-            if (isNumberKind(k)) return !emptyNumberText(c.text);
+            if (isNumberKind(c.field->fieldKind())) return !emptyNumberText(c.text);
             return !c.text.empty();
         };
         if (dialogFlags_ & kChoicePage) {
@@ -503,7 +491,7 @@ void InterviewFlow::updatePageCompleteness() {
             for (std::size_t i = 0; i < controls.size(); ++i) {
                 const InterviewControl& c = controls[i];
                 if (!c.field) continue;
-                if (c.field->kind == 10) {
+                if (c.field->fieldKind() == FieldKind::Choice) {
                     selected = c.checked ? c.field : nullptr;
                     continue;
                 }
@@ -528,12 +516,14 @@ void InterviewFlow::updatePageCompleteness() {
             for (std::size_t i = 0; i < controls.size(); ++i) {
                 const InterviewControl& c = controls[i];
                 if (!c.field) continue;
-                if (isGroupish(c.field->kind) &&
-                    !(c.field->kind == 9 && (dialogFlags_ & kOneAnswerCheckBoxes))) {
+                const FieldKind kind = c.field->fieldKind();
+                if (isControlKind(kind) &&
+                    !(kind == FieldKind::CheckBox && (dialogFlags_ & kOneAnswerCheckBoxes))) {
                     groupish = true;
                     continue;
                 }
-                const bool isFilled = !c.checkedForCompleteness || c.field->kind == 9 || filled(c);
+                const bool isFilled =
+                    !c.checkedForCompleteness || kind == FieldKind::CheckBox || filled(c);
                 if (isFilled)
                     emptyControls_.erase(static_cast<std::uint32_t>(i));
                 else
@@ -558,382 +548,16 @@ void InterviewFlow::updatePageCompleteness() {
 bool InterviewFlow::pageHasEntry() {
     for (const InterviewControl& c : view_.controls()) {
         if (!c.field) continue;
-        const std::uint16_t k = c.field->kind;
+        const FieldKind k = c.field->fieldKind();
         if (isNumberKind(k)) {
             static const char* const none[] = {"", "$", "%", "0", "$0", "0%"};
             if (std::find(std::begin(none), std::end(none), c.text) == std::end(none)) return true;
-        } else if (isGroupish(k)) {
+        } else if (isControlKind(k)) {
             if (!(dialogFlags_ & kChoicePage)) return true;
         } else if (!c.text.empty()) {
             return true;
         }
     }
-    return false;
-}
-
-// --- Advance ---
-
-bool InterviewFlow::endReached() const {
-    return rb_.wrapped || startScreen_ == rb_.currentScreen;
-}
-
-void InterviewFlow::showClosingPanel() {
-    state_ = ClosingPanel;
-    view_.setDeleteInstance(false, false);
-    view_.showClosingPanel();
-}
-
-void InterviewFlow::showReviewPrompt() {
-    flags_.reviewCursor = -1;
-    view_.setDeleteInstance(false, false);
-    view_.showReviewPrompt();
-}
-
-bool InterviewFlow::finishCheck() {
-    if (!flags_.reviewEnabled || flags_.reviewDone) {
-        showClosingPanel();
-        return false;
-    }
-    rb_.wrapped = false;
-    if (previousState_ == ReviewPrompt) return true;
-    previousState_ = state_;
-    state_ = ReviewPrompt;
-    showReviewPrompt();
-    return false;
-}
-
-bool InterviewFlow::advance(bool search) {
-    if (search) {
-        while (true) {
-            if (state_ == Reviewing) return reviewNext();
-            const CIVQData* p = currentPage();
-            if ((pagePosition_ < pages_.size() && p && p->seriesPage) ||
-                (dialogFlags_ & kBackFromClosingPanel)) {
-                const CIVQData* after = pageAt(pagePosition_ + 1);
-                const bool eligible =
-                    p && (p->status == 2 || p->status == 3 || p->status == 4) &&
-                    ((dialogFlags_ & kBackFromClosingPanel) || !after || after->status != 2);
-                dialogFlags_ &= ~kBackFromClosingPanel; // used once
-                if (eligible && pageHasEntry()) return addInstance();
-            }
-            previousState_ = state_;
-            state_ = QuestionPage;
-            if (!currentProgram_) {
-                rb_.wrapped = false;
-                if (dialogFlags_ & kStartPending) {
-                    dialogFlags_ &= ~kStartPending;
-                    currentProgram_ = FindScreen(ScreenSearch::Start, machine_);
-                    startScreen_ = static_cast<std::uint16_t>(rb_.currentScreen);
-                } else {
-                    currentProgram_ = FindScreen(ScreenSearch::Next, machine_);
-                    if (endReached() && !finishCheck()) return false;
-                }
-                if (!currentProgram_) {
-                    showClosingPanel();
-                    return false;
-                }
-            }
-            if (flags_.replayAllowed && !(dialogFlags_ & kChoiceChanged) && replayNext())
-                return true;
-            if (truncateAfterCurrent(dialogFlags_ & kChoiceChanged)) {
-                flags_.replayAllowed = 1;
-                flags_.replayBlocked = 0;
-                break;
-            }
-            if (state_ == ReviewPrompt || state_ == ClosingPanel || fatal_) return false;
-        }
-    }
-    bool seriesBegunHere = false;
-    while (currentProgram_ && !fatal_) {
-        lastRunResult_ = run(*currentProgram_, flags_.seriesEndMode != 0) ? 1 : 0;
-        if (!lastRunResult_) {
-            fatalError();
-            return false;
-        }
-        const int r = interpretResult();
-        if (fatal_) return false;
-        if (r == 0 && !machine_.pageFlag) {
-            rb_.wrapped = false;
-            currentProgram_ = FindScreen(ScreenSearch::Next, machine_);
-            if (endReached() && !finishCheck()) return false;
-            continue;
-        }
-        if (r == 0) {
-            if (flags_.singleStep) {
-                flags_.singleStep = 0;
-                return true;
-            }
-            auto page = std::make_unique<CIVQData>();
-            page->screen = static_cast<std::uint16_t>(rb_.currentScreen);
-            page->instance = pageInstance_;
-            page->seriesPosition = static_cast<std::uint16_t>(flags_.seriesPositionCounter);
-            page->status = flags_.flagJ ? 1 : 0;
-            page->fields = machine_.fieldList;
-            page->firstFieldNumber =
-                page->fields.empty() ? CIVQData::kNoField : page->fields.front();
-            page->firstField =
-                page->fields.empty() ? nullptr : t_.FindFieldByNumber(page->fields.front());
-            page->seriesPage = flags_.newSeries ? 1 : 0;
-            page->templateName = machine_.pageText;
-            pages_.push_back(std::move(page));
-            ++pagePosition_;
-            if (flags_.newSeries) {
-                state_ = SeriesPage;
-                ++flags_.seriesPositionCounter;
-            }
-            if (!mapPageFields(*pages_.back(), pages_.size() - 1)) {
-                fatalError();
-                return false;
-            }
-            return true;
-        }
-        if (r == 1) {
-            beginSeries();
-            seriesBegunHere = true;
-            rb_.wrapped = false;
-            seriesStartProgram_ = currentProgram_;
-            seriesStartScreen_ = static_cast<std::uint16_t>(rb_.currentScreen);
-            currentProgram_ = FindScreen(ScreenSearch::Next, machine_);
-            if (!currentProgram_) {
-                fatalError();
-                return false;
-            }
-            continue;
-        }
-        // r == 3
-        const CcsiField* first =
-            machine_.fieldList.empty() ? nullptr : t_.FindFieldByNumber(machine_.fieldList.front());
-        const CcsiField* group = first ? DocumentAnswers::FindRepeatGroup(*first) : nullptr;
-        if (flags_.seriesEndMode) {
-            bookmarks_.TruncateAtKey(CBookmark::MakeKey(shownQuestionCode(), pageInstance_));
-            if (!seriesBegunHere) fixLastStatusAfterSeries(false);
-            if (group)
-                for (CTleaf* n = group->FirstChild(); n; n = group->NextChild(n))
-                    MarkAnswered(rb_, static_cast<const CcsiField*>(n)->nodeIndex);
-            if (!flags_.flagJ && group) {
-                const std::uint16_t count = answers_.CountAnswers(group->token());
-                if (count > 1) {
-                    answers_.DeleteAnswer(group->token(), count - 1);
-                    if (!runInitialRules()) return fatalError(), false;
-                    answers_.SetAnswer(AnswerValue::word(1), *group, count - 1, true);
-                    // The declined instance goes with everything stored for
-                    // it, and the document's text loses its section too.
-                    answers_.DeleteRepeatInstance(*group, count - 1);
-                }
-            }
-            endSeries();
-            currentProgram_ = FindScreen(ScreenSearch::Next, machine_);
-            if (endReached() && !finishCheck()) return false;
-            previousState_ = state_;
-            state_ = QuestionPage;
-            continue;
-        }
-        // The next instance of the series.
-        flags_.flagJ = 0;
-        if (!pages_.empty() && pages_.back()->status == 2) {
-            std::size_t i = pages_.size();
-            if (flags_.seriesFlag) {
-                while (i > 1 && pages_[i - 1]->seriesPosition != 0) {
-                    pages_[i - 1]->status = 0;
-                    --i;
-                }
-            }
-            pages_[i - 1]->status = 1;
-        }
-        ++pageInstance_;
-        if (!group) {
-            fatalError();
-            return false;
-        }
-        const std::optional<AnswerValue> on = answers_.GetAnswer(group->token(), pageInstance_);
-        if (!on || on->asWord() == 0)
-            answers_.SetAnswer(AnswerValue::word(1), *group, pageInstance_, true);
-        machine_.resultKind = CLogicMachine::ResultKind::None;
-        state_ = SeriesPage;
-        if (!StepBack(rb_, static_cast<std::uint16_t>(machine_.resultValue + 1))) {
-            fatalError();
-            return false;
-        }
-        flags_.seriesPositionCounter = 0;
-        reopenGroup(first);
-        currentProgram_ =
-            flags_.seriesFlag ? seriesStartProgram_ : FindScreen(ScreenSearch::Next, machine_);
-        rb_.wrapped = false;
-        markModified();
-    }
-    if (fatal_) return false;
-    showClosingPanel();
-    return false;
-}
-
-void InterviewFlow::fixLastStatusAfterSeries(bool nonZeroInstanceGetsThree) {
-    if (pages_.empty()) return;
-    CIVQData& last = *pages_.back();
-    if (last.seriesPosition != 0)
-        last.status = 4;
-    else if (nonZeroInstanceGetsThree && last.instance != 0)
-        last.status = 3;
-    else
-        last.status = last.status == 1 ? 2 : 3;
-    std::size_t i = pages_.size();
-    while (i > 1 && pages_[i - 1]->instance == 0 && pages_[i - 1]->seriesPosition != 0) {
-        pages_[i - 2]->status = 2;
-        --i;
-    }
-}
-
-void InterviewFlow::dropLastPage() {
-    if (pages_.empty()) return;
-    const std::size_t index = pages_.size() - 1;
-    if (flags_.seriesFlag) {
-        removeMapEntriesAt(index);
-    } else if (dialogFlags_ & kKeepInstanceMap) {
-        dialogFlags_ &= ~kKeepInstanceMap;
-    } else {
-        removeFieldsFromMap(machine_.fieldList);
-    }
-    pages_.pop_back();
-    if (pagePosition_ > 0) --pagePosition_;
-}
-
-int InterviewFlow::interpretResult() {
-    using Kind = CLogicMachine::ResultKind;
-    if (flags_.seriesEndMode && machine_.resultKind == Kind::None) {
-        // Fast-forward to the series' RETVAL screen.
-        for (int guard = 0; machine_.resultKind != Kind::RetVal; ++guard) {
-            currentProgram_ = FindScreen(ScreenSearch::Next, machine_);
-            if (!currentProgram_ || rb_.wrapped || guard > rb_.screenCount()) {
-                fatalError(); // a series without its end
-                return 0;
-            }
-            PushHistory(rb_);
-            if (!run(*currentProgram_, true)) {
-                fatalError();
-                return 0;
-            }
-        }
-        if (flags_.seriesFlag && flags_.flagF) {
-            flags_.flagF = 0;
-            flags_.seriesEndMode = 0;
-            return 3;
-        }
-        if (pageInstance_ != 0) dropLastPage();
-        return 3;
-    }
-    if (machine_.resultKind == Kind::RetVal) {
-        if (flags_.seriesEndMode) {
-            if (flags_.seriesFlag)
-                flags_.seriesEndMode = 0;
-            else if (pageInstance_ != 0)
-                dropLastPage();
-        } else if (!flags_.seriesFlag && !flags_.flagD) {
-            flags_.seriesEndMode = 1;
-        }
-        return 3;
-    }
-    if (machine_.resultKind == Kind::Return) {
-        if (pageInstance_ == 0) flags_.flagJ = 1;
-        return 1;
-    }
-    return 0;
-}
-
-bool InterviewFlow::replayNext() {
-    if (pagePosition_ >= pages_.size()) return false;
-    CIVQData& p = *pages_[pagePosition_];
-    ++pagePosition_;
-    pageInstance_ = p.instance;
-    loadPageIntoMachine(p);
-    if (p.seriesPage) state_ = SeriesPage;
-    mapPageFields(p, pagePosition_ - 1);
-    return true;
-}
-
-bool InterviewFlow::truncateAfterCurrent(bool changed) {
-    if (pagePosition_ >= pages_.size()) return true;
-    if (pagePosition_ <= 1) {
-        restartInterview();
-        currentProgram_.reset();
-        return false;
-    }
-    CIVQData* p = pageAt(pagePosition_);
-    const CIVQData* n = pageAt(pagePosition_ + 1);
-    FindScreen(ScreenSearch::Back, machine_);
-    if (n) pageInstance_ = n->instance;
-    pages_.resize(pagePosition_);
-    p = pageAt(pagePosition_);
-    if (p->seriesPage) {
-        if (p->instance != 0 && p->status != 1) {
-            for (std::size_t i = pages_.size(); i > 0; --i)
-                if (pages_[i - 1]->status == 1) {
-                    p = pages_[i - 1].get();
-                    break;
-                }
-        }
-        ++pageInstance_;
-    }
-    removeMapEntriesFrom(pagePosition_ - 1);
-    rb_.currentScreen = p->screen;
-    bookmarks_.TruncateAfterScreen(p->screen);
-    currentProgram_.reset();
-    flags_.seriesEndMode = 0;
-    flags_.flagD = 0;
-    if (!changed) {
-        // Finds the page after P afresh, without recording it; the caller's
-        // next round runs that screen again and records its page.
-        flags_.singleStep = 1;
-        advance(true);
-    }
-    return false;
-}
-
-void InterviewFlow::restartInterview() {
-    if (!pages_.empty()) bookmarks_.TruncateAfterScreen(pages_.front()->screen);
-    pages_.clear();
-    pagePosition_ = 0;
-    pageInstance_ = 0;
-    ResetScreens(machine_);
-    flags_.Reset();
-    if (t_.info().interviewMode)
-        flags_.reviewEnabled = 1;
-    else
-        interviewFinished_ = 1;
-    currentProgram_.reset();
-    seriesStartProgram_.reset();
-    dialogFlags_ |= kStartPending;
-    instanceMaps_.clear();
-    advance(true);
-    updatePageCompleteness();
-}
-
-bool InterviewFlow::reviewNext() {
-    if (emptyControls_.empty()) {
-        showClosingPanel();
-        return false;
-    }
-    if (flags_.reviewCursor == -1) {
-        flags_.reviewCursor = 0;
-        pagePosition_ = 1;
-    }
-    while (pagePosition_ <= pages_.size()) {
-        CIVQData& p = *pages_[pagePosition_ - 1];
-        ++pagePosition_;
-        if (p.complete) continue;
-        if (flags_.firstIncompletePage == -1)
-            flags_.firstIncompletePage = static_cast<std::int32_t>(pagePosition_ - 1);
-        rb_.currentScreen = p.screen;
-        pageInstance_ = p.instance;
-        currentProgram_ = ProgramOf(rb_, p.screen);
-        if (!currentProgram_ || !run(*currentProgram_, true)) {
-            fatalError();
-            return false;
-        }
-        view_.setBackEnabled(p.screen != startScreen_);
-        return true;
-    }
-    previousState_ = state_;
-    state_ = ReviewPrompt;
-    showReviewPrompt();
     return false;
 }
 
@@ -971,17 +595,19 @@ void InterviewFlow::BackPage() {
 
 bool InterviewFlow::backCore() {
     if (pagePosition_ <= 1) {
-        if (flags_.flagM || state_ == InformationPage) return showListedPage(true, false, false);
+        if (flags_.informationPagePassed || state_ == InformationPage)
+            return showListedPage(true, false, false);
         view_.setBackEnabled(false);
         return false;
     }
-    if (flags_.flagM) return showListedPage(true, false, false);
-    if (flags_.flagK) {
-        flags_.flagK = 0;
+    if (flags_.informationPagePassed) return showListedPage(true, false, false);
+    if (flags_.seriesJustBegun) {
+        flags_.seriesJustBegun = 0;
         flags_.seriesEndMode = 0;
         if (pageHasEntry()) {
             if (CIVQData* p = pageAt(std::min(pagePosition_, pages_.size())))
-                p->status = pagePosition_ < pages_.size() ? 3 : 2;
+                p->status = pagePosition_ < pages_.size() ? PageStatus::LastOccurrence
+                                                          : PageStatus::OnlyOccurrence;
         } else {
             const CcsiField* first = machine_.fieldList.empty()
                                          ? nullptr
@@ -1022,10 +648,10 @@ bool InterviewFlow::showListedPage(bool rerun, bool fromBack, bool restore) {
         return true;
     }
     informationPageFlag_ = 0;
-    if (flags_.flagM) {
+    if (flags_.informationPagePassed) {
         if (restore) view_.setBackEnabled(true);
         loadPageIntoMachine(*p);
-        flags_.flagM = 0;
+        flags_.informationPagePassed = 0;
         const CIVQTemplate* tmpl =
             t_.info().questionTemplates.FindQuestionTemplate(p->templateName);
         const std::size_t marker = tmpl ? tmpl->questionText.find("[DIALOG]") : std::string::npos;
@@ -1040,8 +666,8 @@ bool InterviewFlow::showListedPage(bool rerun, bool fromBack, bool restore) {
         if (p->firstField) reopenGroup(p->firstField);
     } else {
         flags_.seriesPositionCounter = 0;
-        flags_.newSeries = flags_.seriesEndMode = flags_.seriesFlag = flags_.flagK = flags_.flagJ =
-            0;
+        flags_.newSeries = flags_.seriesEndMode = flags_.seriesFlag = flags_.seriesJustBegun =
+            flags_.seriesBeganAtFirstInstance = 0;
     }
     dialogFlags_ |= kListedPageShown;
     view_.setBackEnabled(pagePosition_ > 1);

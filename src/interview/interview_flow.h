@@ -124,6 +124,13 @@ class InterviewFlow {
   private:
     friend class InterviewSeries;
 
+    // What a screen program's result means for the flow.
+    enum class RunOutcome {
+        Ordinary,     // no series event: the program's page, if it put one up
+        SeriesBegins, // a RETURN: the pages that follow form a repeat series
+        SeriesEnds,   // the series' RETVAL: another instance, or its end
+    };
+
     // Running programs with the page instance.
     void syncInstance();
     bool run(std::uint16_t program, bool seriesEnd);
@@ -145,7 +152,14 @@ class InterviewFlow {
     void updatePageCompleteness();
     bool pageHasEntry();
     bool advance(bool search);
-    int interpretResult();
+    std::optional<bool> seekNextScreen();
+    bool runScreens();
+    RunOutcome interpretResult();
+    bool recordPage();
+    bool beginSeriesAtScreen();
+    bool finishSeries(bool seriesBegunHere);
+    bool beginNextInstance();
+    const CcsiField* machineFirstField() const;
     bool replayNext();
     bool truncateAfterCurrent(bool changed);
     void restartInterview();
@@ -157,7 +171,7 @@ class InterviewFlow {
     void showClosingPanel();
     void showReviewPrompt();
     void dropLastPage();
-    void fixLastStatusAfterSeries(bool nonZeroInstanceGetsThree);
+    void fixLastStatusAfterSeries(bool laterInstanceIsLastOccurrence);
 
     // Repeat series.
     bool addInstance();

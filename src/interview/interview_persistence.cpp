@@ -13,8 +13,8 @@ namespace {
 constexpr std::size_t kMapEntryBytes = 2 + 4;        // field number, page index
 constexpr std::size_t kMinChoiceBytes = 1 + 4;       // empty text, field
 constexpr std::size_t kMinPageBytes = 7 * 2 + 1 + 2; // seven words, empty name, no fields
+constexpr PageStatus kLastPageStatus = PageStatus::PassEnd;
 constexpr std::uint32_t kLastNodeState = static_cast<std::uint32_t>(NodeState::Computed);
-constexpr std::uint32_t kLastPageStatus = 4;
 
 // Nothing in these streams is an object reference.
 const ClassRegistry& noClasses() {

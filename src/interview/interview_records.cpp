@@ -38,16 +38,16 @@ void CIVQDecisions::Reset() {
     newSeries = 0;
     reviewEnabled = 0;
     seriesEndMode = 0;
-    flagD = 0;
+    lastSeriesPageHadEntry = 0;
     seriesFlag = 0;
-    flagF = 0;
+    seriesPassHadEntry = 0;
     replayAllowed = 1;
     replayBlocked = 0;
     reviewDone = 1;
-    flagJ = 0;
-    flagK = 0;
+    seriesBeganAtFirstInstance = 0;
+    seriesJustBegun = 0;
     seriesPositionCounter = 0;
-    flagM = 0;
+    informationPagePassed = 0;
     singleStep = 0;
     reviewCursor = 0;
     firstIncompletePage = -1;
@@ -56,9 +56,21 @@ void CIVQDecisions::Reset() {
 }
 
 std::array<std::int32_t*, 16> CIVQDecisions::storedOrder() {
-    return {&newSeries, &reviewEnabled,         &seriesEndMode, &flagD,        &seriesFlag,
-            &flagF,     &replayAllowed,         &replayBlocked, &reviewDone,   &flagJ,
-            &flagK,     &seriesPositionCounter, &flagM,         &reviewCursor, &firstIncompletePage,
+    return {&newSeries,
+            &reviewEnabled,
+            &seriesEndMode,
+            &lastSeriesPageHadEntry,
+            &seriesFlag,
+            &seriesPassHadEntry,
+            &replayAllowed,
+            &replayBlocked,
+            &reviewDone,
+            &seriesBeganAtFirstInstance,
+            &seriesJustBegun,
+            &seriesPositionCounter,
+            &informationPagePassed,
+            &reviewCursor,
+            &firstIncompletePage,
             &singleStep};
 }
 

@@ -14,6 +14,27 @@ namespace lawcrate {
 class CcsiField;
 class Template;
 
+// Where a page stands in its repeat series. The flow moves these as a series
+// grows and shrinks; the saved interview keeps the numbers.
+enum class PageStatus : std::uint32_t {
+    // Outside a series, or an instance page that another instance followed.
+    Ordinary = 0,
+    // An instance of the series begins again here when the series is extended.
+    InstanceStart = 1,
+    // The series ended with this question asked once: it cannot be deleted.
+    OnlyOccurrence = 2,
+    // The series ended on this page at a later instance.
+    LastOccurrence = 3,
+    // The series ended on this page, the last of a pass of several pages.
+    PassEnd = 4,
+};
+
+// The series ended on the page: Next with an entry made adds another instance.
+constexpr bool endsSeries(PageStatus s) {
+    return s == PageStatus::OnlyOccurrence || s == PageStatus::LastOccurrence ||
+           s == PageStatus::PassEnd;
+}
+
 // One page of the interview, in the order the pages were shown.
 class CIVQData : public Persistent {
     LAWCRATE_PERSISTENT(CIVQData)
@@ -28,7 +49,7 @@ class CIVQData : public Persistent {
     std::uint16_t screen = 0;
     std::uint16_t instance = 0;
     std::uint16_t seriesPosition = 0;
-    std::uint32_t status = 0;
+    PageStatus status = PageStatus::Ordinary; // stored as its number
     std::uint32_t complete = 0;
     const CcsiField* firstField = nullptr;
     std::uint16_t firstFieldNumber = kNoField;
@@ -51,16 +72,16 @@ class CIVQDecisions : public Persistent {
     std::int32_t newSeries;
     std::int32_t reviewEnabled;
     std::int32_t seriesEndMode;
-    std::int32_t flagD;
+    std::int32_t lastSeriesPageHadEntry;
     std::int32_t seriesFlag;
-    std::int32_t flagF;
+    std::int32_t seriesPassHadEntry;
     std::int32_t replayAllowed;
     std::int32_t replayBlocked;
     std::int32_t reviewDone;
-    std::int32_t flagJ;
-    std::int32_t flagK;
+    std::int32_t seriesBeganAtFirstInstance; // new pages then start an instance
+    std::int32_t seriesJustBegun;            // and none of its pages was left forward yet
     std::int32_t seriesPositionCounter;
-    std::int32_t flagM;
+    std::int32_t informationPagePassed; // on a listed page: Back shows it
     std::int32_t singleStep;
     std::int32_t reviewCursor;
     std::int32_t firstIncompletePage;

@@ -30,7 +30,7 @@ void InterviewFlow::beginSeries() {
     flags_.seriesPositionCounter = 0;
     flags_.newSeries = 1;
     flags_.seriesEndMode = 0;
-    flags_.flagK = 1;
+    flags_.seriesJustBegun = 1;
     state_ = SeriesPage;
     flags_.singleStep = 0;
 }
@@ -45,8 +45,8 @@ void InterviewFlow::endSeries() {
     state_ = QuestionPage;
     pageInstance_ = 0;
     machine_.resultFlag = false;
-    flags_.flagK = 0;
-    flags_.flagJ = 0;
+    flags_.seriesJustBegun = 0;
+    flags_.seriesBeganAtFirstInstance = 0;
 }
 
 // The fields of field's repeat group are worked out afresh for the instance.
@@ -76,21 +76,22 @@ bool InterviewFlow::addInstance() {
         return i;
     };
     if (pages_[q]->instance != 0) {
-        if (pages_[q]->status == 4) {
+        if (pages_[q]->status == PageStatus::PassEnd) {
             flags_.seriesFlag = 1;
-            pages_[q]->status = 0;
+            pages_[q]->status = PageStatus::Ordinary;
             q = firstOfPass(q);
         } else {
-            pages_[q]->status = 0;
-            while (q > 0 && pages_[q]->status != 1)
+            pages_[q]->status = PageStatus::Ordinary;
+            while (q > 0 && pages_[q]->status != PageStatus::InstanceStart)
                 --q;
         }
-    } else if (pages_[q]->status == 4) {
+    } else if (pages_[q]->status == PageStatus::PassEnd) {
         flags_.seriesFlag = 1;
-        while (q > 0 && (pages_[q - 1]->status == 2 || pages_[q - 1]->status == 4))
+        while (q > 0 && (pages_[q - 1]->status == PageStatus::OnlyOccurrence ||
+                         pages_[q - 1]->status == PageStatus::PassEnd))
             --q;
     } else {
-        pages_[q]->status = 1;
+        pages_[q]->status = PageStatus::InstanceStart;
     }
     const CIVQData& start = *pages_[q];
     ++pageInstance_;
@@ -138,7 +139,7 @@ void InterviewFlow::PressDeleteInstance() {
     const CIVQData* p = currentPage();
     if (addInstanceFlag_) {
         view_.notifier().notify(kEndSeriesFirstText, "NO", NotifyButtons::Ok, NotifyIcon::Error);
-    } else if (p && p->status == 2) {
+    } else if (p && p->status == PageStatus::OnlyOccurrence) {
         view_.notifier().notify(kOnlyOccurrenceText, kOnlyOccurrenceCaption, NotifyButtons::Ok,
                                 NotifyIcon::Error);
     } else if (p && p->seriesPage) {
@@ -154,13 +155,13 @@ void InterviewFlow::DeleteInstance(bool stay) {
     }
     CIVQData* q = pageAt(pagePosition_);
     bookmarks_.TruncateAtKey(CBookmark::MakeKey(shownQuestionCode(), pageInstance_));
-    if (q->status == 1 && pagePosition_ < pages_.size()) {
+    if (q->status == PageStatus::InstanceStart && pagePosition_ < pages_.size()) {
         CIVQData& after = *pages_[pagePosition_];
         const CIVQData* afterThat = pageAt(pagePosition_ + 2);
         if (afterThat && afterThat->seriesPage) {
-            after.status = 1;
+            after.status = PageStatus::InstanceStart;
         } else {
-            after.status = 2;
+            after.status = PageStatus::OnlyOccurrence;
             view_.setDeleteInstance(true, false);
         }
     }
@@ -177,27 +178,30 @@ void InterviewFlow::DeleteInstance(bool stay) {
     std::size_t end = i;
     while (end < pages_.size() && pages_[end]->instance == k)
         ++end;
-    std::uint32_t lastStatus = end > i ? pages_[end - 1]->status : pages_.back()->status;
+    PageStatus lastStatus = end > i ? pages_[end - 1]->status : pages_.back()->status;
     if (end > i)
         pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(i),
                      pages_.begin() + static_cast<std::ptrdiff_t>(end));
     else
         pages_.pop_back();
     pagePosition_ = i;
-    if (lastStatus == 3) {
-        if (CIVQData* before = pageAt(i)) before->status = before->instance == 0 ? 2 : 3;
+    if (lastStatus == PageStatus::LastOccurrence) {
+        if (CIVQData* before = pageAt(i))
+            before->status =
+                before->instance == 0 ? PageStatus::OnlyOccurrence : PageStatus::LastOccurrence;
     } else {
         std::size_t j = i;
         for (; j < pages_.size() && pages_[j]->instance != 0; ++j)
             --pages_[j]->instance;
-        while (j > 0 && pages_[j - 1]->seriesPage && pages_[j - 1]->status == 1) {
-            pages_[j - 1]->status = 2;
+        while (j > 0 && pages_[j - 1]->seriesPage &&
+               pages_[j - 1]->status == PageStatus::InstanceStart) {
+            pages_[j - 1]->status = PageStatus::OnlyOccurrence;
             --j;
         }
     }
     rebuildInstanceMaps();
     dialogFlags_ |= kKeepInstanceMap | kNoCommit;
-    flags_.flagK = 0;
+    flags_.seriesJustBegun = 0;
     // Back from the page after the deleted instance shows the page before it;
     // showing a listed page keeps the position inside the list.
     ++pagePosition_;

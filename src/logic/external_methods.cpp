@@ -37,7 +37,7 @@ std::optional<ExternalValue> ExternalMethods::CallExternalMethod(std::uint32_t n
         if (!answer) return std::nullopt;
         const CcsiField* field = template_.FindFieldByToken(token);
         ExternalValue value;
-        if (field && field->kind == static_cast<std::uint16_t>(FieldKind::Date)) {
+        if (field && field->fieldKind() == FieldKind::Date) {
             value.kind = ExternalValue::Kind::Date;
             value.julianDay = answer->asDate();
         } else if (answer->type() == static_cast<std::uint16_t>(ValueType::Word)) {

@@ -5,14 +5,14 @@
 #include <charconv>
 #include <cmath>
 
-#include "values/cdate.h"
 #include "answers/document_answers.h"
 #include "logic/external_methods.h"
 #include "logic/logic_interpreter.h"
-#include "values/number_words.h"
 #include "template/logic_decoder.h"
 #include "template/logic_opcodes.h"
 #include "template/template_file.h"
+#include "values/cdate.h"
+#include "values/number_words.h"
 
 namespace lawcrate {
 
@@ -196,9 +196,10 @@ void Interpreter::exclusive() {
         popField();
         const CcsiField* g = field(fieldA_);
         if (!g || m_.fixpointPass != 1) continue;
-        // Reset to its default: kinds 9, 10, 13 and 14 take their default word.
+        // Reset to its default: a control field takes its default word.
         auto* control = dynamic_cast<const CcsiControlField*>(g);
-        if (control && isWordKind(g->kind)) store(*g, AnswerValue::word(control->defaultWord), 0);
+        if (control && isControlKind(g->fieldKind()))
+            store(*g, AnswerValue::word(control->defaultWord), 0);
         InvalidateNode(rb_, g->nodeIndex);
     }
 }

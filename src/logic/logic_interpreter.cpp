@@ -6,14 +6,14 @@
 #include <charconv>
 #include <cmath>
 
-#include "values/cdate.h"
 #include "answers/document_answers.h"
 #include "logic/external_methods.h"
 #include "logic/logic_interpreter.h"
-#include "values/number_words.h"
 #include "template/logic_decoder.h"
 #include "template/logic_opcodes.h"
 #include "template/template_file.h"
+#include "values/cdate.h"
+#include "values/number_words.h"
 
 namespace lawcrate {
 
@@ -73,12 +73,12 @@ bool Interpreter::pop(bool resolve, bool intoB) {
     }
     sourceRepeating_ = f->repeating != 0;
     sourceField_ = f;
-    if (!a || f->kind == kRepeatGroupKind) return true; // stays a reference
-    if (isTextKind(f->kind)) {
+    if (!a || f->fieldKind() == FieldKind::RepeatGroup) return true; // stays a reference
+    if (isTextKind(f->fieldKind())) {
         typeA_ = kText;
         textA_ = textOf(a);
         wordA_ = static_cast<std::uint16_t>(textA_.size());
-    } else if (f->kind == kDateKind || isNumberKind(f->kind)) {
+    } else if (f->fieldKind() == FieldKind::Date || isNumberKind(f->fieldKind())) {
         typeA_ = kNumber;
         numberA_ = numberOf(a);
     } else {
@@ -153,7 +153,7 @@ std::uint16_t Interpreter::aWord() const {
 // The answer an assignment writes into target, by the target's kind; none
 // when nothing is to be written.
 std::optional<AnswerValue> Interpreter::buildAnswer(const CcsiField& target) const {
-    if (isTextKind(target.kind)) {
+    if (isTextKind(target.fieldKind())) {
         std::string text = typeA_ == kText     ? textA_
                            : typeA_ == kNumber ? decimalText(numberA_)
                            : typeA_ == kWord   ? std::to_string(wordA_)
@@ -161,15 +161,15 @@ std::optional<AnswerValue> Interpreter::buildAnswer(const CcsiField& target) con
         if (text.empty()) return std::nullopt;
         return AnswerValue::text(std::move(text));
     }
-    if (target.kind == kDateKind) {
+    if (target.fieldKind() == FieldKind::Date) {
         double day = std::trunc(aNumber());
         if (!(day > 0) || day > 2147483647.0) return std::nullopt;
         return AnswerValue::date(static_cast<std::int32_t>(day));
     }
-    if (isNumberKind(target.kind)) return AnswerValue::number(aNumber());
-    if (isWordKind(target.kind)) {
+    if (isNumberKind(target.fieldKind())) return AnswerValue::number(aNumber());
+    if (isControlKind(target.fieldKind())) {
         std::uint16_t w = aWord();
-        if (target.kind == kChoiceKind && w == 0) return std::nullopt;
+        if (target.fieldKind() == FieldKind::Choice && w == 0) return std::nullopt;
         return AnswerValue::word(w);
     }
     return std::nullopt;

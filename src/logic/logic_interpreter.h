@@ -26,31 +26,6 @@ struct StackValue {
     std::string text;
 };
 
-inline bool isTextKind(std::uint16_t kind) {
-    switch (kind) {
-    case 0:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 11:
-    case 12:
-        return true;
-    default:
-        return false;
-    }
-}
-inline bool isNumberKind(std::uint16_t kind) {
-    return kind == 2 || kind == 3;
-}
-inline bool isWordKind(std::uint16_t kind) {
-    return kind == 9 || kind == 10 || kind == 13 || kind == 14;
-}
-constexpr std::uint16_t kDateKind = 1;
-constexpr std::uint16_t kChoiceKind = 10;
-constexpr std::uint16_t kRepeatGroupKind = 14;
-
 // A text's leading decimal number, 0 when there is none.
 inline double leadingNumber(std::string_view text) {
     std::size_t at = 0;

@@ -27,8 +27,38 @@ std::string tokenText(std::uint32_t token) {
     return s;
 }
 
-bool isControlKind(std::uint16_t kind) {
-    return kind == 9 || kind == 10 || kind == 13 || kind == 14;
+bool isTextKind(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Text4:
+    case FieldKind::Telephone:
+    case FieldKind::PickList:
+    case FieldKind::SocialSecurity:
+    case FieldKind::Text8:
+    case FieldKind::TextLikePrevious:
+    case FieldKind::NineDigit:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNumberKind(FieldKind kind) {
+    return kind == FieldKind::Number || kind == FieldKind::Percentage;
+}
+
+bool isMaskedKind(FieldKind kind) {
+    return kind == FieldKind::Telephone || kind == FieldKind::SocialSecurity ||
+           kind == FieldKind::NineDigit;
+}
+
+bool isChoiceKind(FieldKind kind) {
+    return kind == FieldKind::Choice || kind == FieldKind::ChoiceGroup;
+}
+
+bool isControlKind(FieldKind kind) {
+    return kind == FieldKind::CheckBox || kind == FieldKind::Choice ||
+           kind == FieldKind::ChoiceGroup || kind == FieldKind::RepeatGroup;
 }
 
 namespace {
@@ -82,7 +112,7 @@ void CcsiFields::Serialize(Archive& ar) {
     std::vector<CcsiPiEntryField*> addressFields;
     for (CTleaf* node = FirstChild(); node; node = NextInTree(this, node)) {
         auto* control = dynamic_cast<CcsiControlField*>(node);
-        if (control && control->kind == static_cast<std::uint16_t>(FieldKind::Choice)) {
+        if (control && control->fieldKind() == FieldKind::Choice) {
             CTleaf* target = maps.fields->objectAt(control->storedNextChoice);
             control->nextChoice = dynamic_cast<CcsiControlField*>(target);
             if (target && (!control->nextChoice || control->nextChoice->kind != control->kind))
@@ -121,7 +151,7 @@ CcsiField* CcsiField::ParentField() const {
 
 CcsiField* CcsiField::EnclosingRepeatGroup() const {
     for (CcsiField* f = ParentField(); f; f = f->ParentField())
-        if (f->kind == static_cast<std::uint16_t>(FieldKind::RepeatGroup)) return f;
+        if (f->fieldKind() == FieldKind::RepeatGroup) return f;
     return nullptr;
 }
 
@@ -167,7 +197,7 @@ void CcsiControlField::Serialize(Archive& ar) {
     } else {
         ar.writeWord(numberOf(bodyMap, firstGoverned));
         ar.writeWord(numberOf(bodyMap, lastGoverned));
-        if (kind == static_cast<std::uint16_t>(FieldKind::Choice))
+        if (fieldKind() == FieldKind::Choice)
             ar.writeWord(numberOf(indexMapOf(ar, &TemplateIndexMaps::fields), nextChoice));
         else
             ar.writeWord(storedNextChoice);

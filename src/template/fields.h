@@ -38,7 +38,19 @@ enum class FieldKind : std::uint16_t {
     ChoiceGroup = 13,
     RepeatGroup = 14,
 };
-bool isControlKind(std::uint16_t kind);
+
+// Kinds by the answer they hold and the control that asks them.
+// Text answers: plain, masked and pick-list entries.
+bool isTextKind(FieldKind kind);
+// Number answers: amounts and percentages.
+bool isNumberKind(FieldKind kind);
+// Text entries typed through a mask (telephone, social security, nine digits).
+bool isMaskedKind(FieldKind kind);
+// A choice or a group of choices: one of several is selected.
+bool isChoiceKind(FieldKind kind);
+// The control fields (check box, choice, choice group, repeat group): they
+// govern body text and hold a word answer.
+bool isControlKind(FieldKind kind);
 
 class CcsiFieldToken : public CTleaf {
     LAWCRATE_PERSISTENT(CcsiFieldToken)
@@ -69,9 +81,10 @@ class CcsiField : public CTnode {
     void Serialize(Archive& ar) override;
 
     std::uint32_t token() const { return fieldToken.value; }
+    FieldKind fieldKind() const { return static_cast<FieldKind>(kind); }
     // The enclosing field, or null at the top of the tree.
     CcsiField* ParentField() const;
-    // The nearest enclosing field of kind 14, or null.
+    // The nearest enclosing repeat group, or null.
     CcsiField* EnclosingRepeatGroup() const;
 
     std::uint16_t helpContext = 0;
@@ -122,7 +135,7 @@ class CcsiControlField : public CcsiField {
     std::uint16_t defaultWord = 0;
     CTleaf* firstGoverned = nullptr;
     CTleaf* lastGoverned = nullptr;
-    // Kind 10: the next choice of the ring. Other kinds keep the stored value.
+    // A choice: the next choice of the ring. Other kinds keep the stored value.
     CcsiControlField* nextChoice = nullptr;
     std::uint16_t storedNextChoice = 0;
     std::array<std::uint8_t, 8> workingData{};

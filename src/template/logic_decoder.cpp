@@ -56,9 +56,7 @@ bool AreElementWiseFactors(const Template& t, std::uint16_t left, std::uint16_t 
         // reference, so field 0 never reaches it as a factor.
         if (number == 0) return false;
         const CcsiField* f = t.FindFieldByNumber(number);
-        return f && f->repeating != 0 &&
-               (f->kind == std::uint16_t(FieldKind::Number) ||
-                f->kind == std::uint16_t(FieldKind::Percentage));
+        return f && f->repeating != 0 && isNumberKind(f->fieldKind());
     };
     return isFactor(left) && isFactor(right);
 }

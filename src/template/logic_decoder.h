@@ -32,7 +32,7 @@ bool DecodeInstruction(const std::vector<std::uint8_t>& image, std::size_t offse
                        bool elementWiseMul, LogicInstruction& out);
 
 // True when the fields left and right are factors of the element-wise MUL:
-// both exist, both are number fields (kind 2 or 3) and both are repeating.
+// both exist, both are number fields (amount or percentage) and both are repeating.
 // Field 0 never is: the machine's "no reference" field number.
 bool AreElementWiseFactors(const Template& t, std::uint16_t left, std::uint16_t right);
 

@@ -279,7 +279,7 @@ PersistentInterview seriesInterview() {
     in.pages.push_back(page(3, "Start", {}));
     in.pages.push_back(page(4, "Kids", {4}, 1));
     in.pages[2].seriesPosition = 1;
-    in.pages[2].status = 4;
+    in.pages[2].status = PageStatus::PassEnd;
     in.pages[2].complete = 1;
     in.pages[2].seriesPage = 1;
     in.bookmarks.Add(CBookmark::MakeKey("Name", 0), 1, 2);
@@ -411,7 +411,8 @@ TEST_F(InterviewPersistence, DamagedInterviewsAreRefused) {
          [](PersistentInterview& in) { in.pages[0].fields[1] = kNoSuchField; }},
         {"first field number naming no field",
          [](PersistentInterview& in) { in.pages[1].firstFieldNumber = kNoSuchField; }},
-        {"page status 5", [](PersistentInterview& in) { in.pages[0].status = 5; }},
+        {"page status 5",
+         [](PersistentInterview& in) { in.pages[0].status = static_cast<PageStatus>(5); }},
         {"instance map field naming no field",
          [](PersistentInterview& in) { in.instanceMaps[1][kNoSuchField] = 0; }},
         {"instance map page index out of range",

@@ -18,7 +18,7 @@ TEST(InterviewRecords, PageRecordStoredForm) {
     page.screen = 3;
     page.instance = 1;
     page.seriesPosition = 2;
-    page.status = 4;
+    page.status = PageStatus::PassEnd;
     page.complete = 1;
     page.firstFieldNumber = 7;
     page.seriesPage = 1;
@@ -36,7 +36,7 @@ TEST(InterviewRecords, PageRecordStoredForm) {
     EXPECT_EQ(in.remaining(), 0u);
     EXPECT_EQ(loaded.fields, page.fields);
     EXPECT_EQ(loaded.templateName, "Kids");
-    EXPECT_EQ(loaded.status, 4u);
+    EXPECT_EQ(loaded.status, PageStatus::PassEnd);
 
     // A field count the stream cannot hold fails before anything is allocated.
     Bytes damaged(expected.begin(), expected.end() - 6);
