@@ -4,6 +4,7 @@
 // its interview against a page model, and keeps the application mode. The
 // command-line tool is one client; the windows are another.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

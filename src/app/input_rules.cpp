@@ -59,11 +59,10 @@ std::optional<std::string> NumberRefusal(const CcsiField& field, std::string_vie
         if (c != ',' && c != '$' && c != '%' && c != ' ') digits += c;
     char* end = nullptr;
     const double value = std::strtod(digits.c_str(), &end);
-    const bool number = !digits.empty() && *end == 0 &&
-                        std::all_of(digits.begin(), digits.end(), [](char c) {
-                            return std::isdigit(static_cast<unsigned char>(c)) || c == '.' ||
-                                   c == '-' || c == '+';
-                        });
+    const bool number =
+        !digits.empty() && *end == 0 && std::all_of(digits.begin(), digits.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+';
+        });
     if (!number) {
         char message[128];
         std::snprintf(message, sizeof message,
@@ -98,7 +97,8 @@ EnteredValue EnterPickListText(const Template& t, const CcsiField& field, std::s
     EnteredValue v;
     v.text = std::string(typed);
     const auto* entry = dynamic_cast<const CcsiEntryField*>(&field);
-    const CStringList* list = entry ? t.info().pickLists.FindPickList(entry->decimalsOrList) : nullptr;
+    const CStringList* list =
+        entry ? t.info().pickLists.FindPickList(entry->decimalsOrList) : nullptr;
     if (!list || v.text.empty()) return v;
     const bool digits = std::all_of(v.text.begin(), v.text.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c));
@@ -118,7 +118,8 @@ EnteredValue EnterPickListText(const Template& t, const CcsiField& field, std::s
         v.text = matches[0];
         return v;
     }
-    if (field.flags & CcsiField::ListOnly) v.refusal = matches.empty() ? kNotAChoice : kSeveralChoices;
+    if (field.flags & CcsiField::ListOnly)
+        v.refusal = matches.empty() ? kNotAChoice : kSeveralChoices;
     return v;
 }
 

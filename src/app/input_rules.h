@@ -20,9 +20,9 @@ inline constexpr const char* kSeveralChoices =
 // A typed text as an entered value: what the control now holds, or why it
 // refuses the text (and then keeps what it held).
 struct EnteredValue {
-    std::string text;       // Windows-1252
-    bool checked = false;   // check boxes and options
-    std::string refusal;    // empty when accepted
+    std::string text;     // Windows-1252
+    bool checked = false; // check boxes and options
+    std::string refusal;  // empty when accepted
     std::string refusalCaption;
     bool accepted() const { return refusal.empty(); }
 };

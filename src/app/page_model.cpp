@@ -11,11 +11,6 @@ namespace lawcrate {
 
 namespace {
 
-bool isMarkKind(FieldKind k) {
-    return k == FieldKind::CheckBox || k == FieldKind::Choice || k == FieldKind::ChoiceGroup ||
-           k == FieldKind::RepeatGroup;
-}
-
 // A check box and an option carry their label after the box.
 bool labelFollows(FieldKind k) {
     return k == FieldKind::CheckBox || k == FieldKind::Choice;
@@ -28,7 +23,7 @@ PageModel::PageModel(const Template& t, DocumentAnswers& answers, Notifier& noti
 
 void PageModel::fillFromAnswer(PageControl& c) const {
     const std::optional<AnswerValue> a = answers_.GetAnswer(c.field->token(), c.instance);
-    if (isMarkKind(c.kind)) {
+    if (isControlKind(c.kind)) {
         c.checked = a && a->asWord() != 0;
         return;
     }
@@ -78,8 +73,7 @@ void PageModel::showPage(const InterviewPage& page) {
         if (const std::size_t marker = q.find("[DIALOG]"); marker != std::string::npos)
             q.erase(marker);
         question_ = ResolveQuestionText(q, t_, answers_);
-        std::vector<std::string> labels =
-            LayoutLabels(tmpl->screenLayout, follows, t_, answers_);
+        std::vector<std::string> labels = LayoutLabels(tmpl->screenLayout, follows, t_, answers_);
         for (std::size_t i = 0; i < controls_.size() && i < labels.size(); ++i)
             controls_[i].label = labels[i];
         for (const std::string& h : tmpl->hints)
@@ -104,7 +98,7 @@ EnteredValue PageModel::enter(std::size_t index, std::string_view typed) {
         return v;
     }
     PageControl& c = controls_[index];
-    if (isMarkKind(c.kind)) {
+    if (isControlKind(c.kind)) {
         const std::optional<bool> yes =
             typed.empty() ? std::optional<bool>(c.kind == FieldKind::Choice || !c.checked)
                           : ReadYesNo(typed);

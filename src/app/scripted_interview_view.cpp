@@ -31,10 +31,8 @@ void ScriptedInterviewView::pageShown(const PageModel& model) {
         auto it = script_.find(tokenText(controls[i].field->token()));
         if (it == script_.end() || page.instance >= it->second.size()) continue;
         const std::string& typed = it->second[page.instance];
-        const bool mark = controls[i].kind == FieldKind::CheckBox ||
-                          controls[i].kind == FieldKind::Choice ||
-                          controls[i].kind == FieldKind::ChoiceGroup;
-        if (mark && typed.empty()) continue;
+        // An empty entry leaves a box or an option as the page shows it.
+        if (isControlKind(controls[i].kind) && typed.empty()) continue;
         if (!typeInto(i, typed)) return;
     }
 }

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "cli/cli_document_host.h"
 #include "app/answers_file.h"
 #include "app/document_session.h"
+#include "cli/cli_document_host.h"
 #include "cli/terminal_notifier.h"
 #include "document/composition.h"
 #include "document/document_text.h"

@@ -5,23 +5,23 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "cli/cli_document_host.h"
-#include "cli/document_command.h"
+#include "answers/answer_store.h"
+#include "answers/field_defaults.h"
 #include "app/answers_file.h"
 #include "app/document_session.h"
+#include "cli/cli_document_host.h"
+#include "cli/document_command.h"
 #include "cli/terminal_interview_view.h"
 #include "cli/terminal_notifier.h"
 #include "dictionary/legal_dictionary.h"
 #include "document/document_streams.h"
 #include "document/hbrief_doc.h"
-#include "answers/answer_store.h"
-#include "values/cdate.h"
-#include "answers/field_defaults.h"
 #include "interview/interview_flow.h"
 #include "platform/compound_file.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
 #include "template/template_folders.h"
+#include "values/cdate.h"
 
 namespace lawcrate {
 

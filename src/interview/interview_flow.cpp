@@ -107,6 +107,18 @@ void InterviewFlow::loadPageIntoMachine(const CIVQData& page) {
 
 // Shows the page the machine holds: an information page first when its
 // template says so.
+// The page the machine's last screen put up, at the page instance; record
+// tells whether it belongs to a series.
+InterviewPage InterviewFlow::machinePage(const CIVQData* record) const {
+    InterviewPage page;
+    page.templateName = machine_.pageText;
+    for (std::uint16_t n : machine_.fieldList)
+        if (const CcsiField* f = t_.FindFieldByNumber(n)) page.fields.push_back(f);
+    page.instance = pageInstance_;
+    page.seriesPage = record && record->seriesPage;
+    return page;
+}
+
 void InterviewFlow::presentPage() {
     currentTemplateName_ = machine_.pageText;
     const CIVQTemplate* tmpl = t_.info().questionTemplates.FindQuestionTemplate(machine_.pageText);
@@ -120,14 +132,7 @@ void InterviewFlow::presentPage() {
         view_.setBackEnabled(pagePosition_ > 1);
         return;
     }
-    InterviewPage page;
-    page.templateName = machine_.pageText;
-    for (std::uint16_t n : machine_.fieldList)
-        if (const CcsiField* f = t_.FindFieldByNumber(n)) page.fields.push_back(f);
-    page.instance = pageInstance_;
-    const CIVQData* p = shownPage();
-    page.seriesPage = p && p->seriesPage;
-    view_.showPage(page);
+    view_.showPage(machinePage(shownPage()));
     updateButtons();
 }
 
@@ -258,14 +263,7 @@ void InterviewFlow::NextPage() {
         break;
     case InformationPage: {
         // The question page under the information text.
-        InterviewPage page;
-        page.templateName = machine_.pageText;
-        for (std::uint16_t n : machine_.fieldList)
-            if (const CcsiField* f = t_.FindFieldByNumber(n)) page.fields.push_back(f);
-        page.instance = pageInstance_;
-        const CIVQData* p = currentPage();
-        page.seriesPage = p && p->seriesPage;
-        view_.showPage(page);
+        view_.showPage(machinePage(currentPage()));
         view_.setBackEnabled(true);
         updateButtons();
         previousState_ = state_;

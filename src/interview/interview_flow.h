@@ -142,6 +142,7 @@ class InterviewFlow {
     CIVQData* pageAt(std::size_t position) const; // 1-based
     const CIVQData* shownPage() const;
     std::string shownQuestionCode() const;
+    InterviewPage machinePage(const CIVQData* record) const;
     void presentPage();
     void loadPageIntoMachine(const CIVQData& page);
     void updateButtons();

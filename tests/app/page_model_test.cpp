@@ -58,7 +58,8 @@ std::size_t indexOf(const std::string& token) {
 }
 
 std::string held(const PageControl& c) {
-    if (c.kind == FieldKind::CheckBox || c.kind == FieldKind::Choice) return c.checked ? "[x]" : "[ ]";
+    if (c.kind == FieldKind::CheckBox || c.kind == FieldKind::Choice)
+        return c.checked ? "[x]" : "[ ]";
     return cp1252ToUtf8(c.text);
 }
 

@@ -30,9 +30,9 @@ std::string withoutToday(std::string text) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    static const char* months[] = {"January", "February", "March",     "April",
-                                   "May",     "June",     "July",      "August",
-                                   "September", "October", "November", "December"};
+    static const char* months[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
     char iso[32], us[48], longForm[64];
     std::strftime(iso, sizeof iso, "%Y-%m-%d", &local);
     std::snprintf(us, sizeof us, "%d/%d/%d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
@@ -62,8 +62,7 @@ std::string templatePath(const std::string& name) {
 }
 
 // Exit code, then what was written to the output and error streams.
-template <typename Command>
-std::string run(Command command, const std::vector<std::string>& args) {
+template <typename Command> std::string run(Command command, const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const int code = command(args, out, err);
     return "exit " + std::to_string(code) + "\n" + out.str() + "-- errors\n" + err.str();
@@ -72,8 +71,7 @@ std::string run(Command command, const std::vector<std::string>& args) {
 class GoldenOutputs : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenOutputs, TemplateDumpIsUnchanged) {
-    checkAgainstGolden(GetParam() + ".dump",
-                       run(runDump, {templatePath(GetParam()), "--code"}));
+    checkAgainstGolden(GetParam() + ".dump", run(runDump, {templatePath(GetParam()), "--code"}));
 }
 
 std::vector<std::string> answerSets(const std::string& templateName) {
@@ -105,8 +103,8 @@ TEST_P(GoldenOutputs, InterviewsAssemblyAndDocumentDumpsAreUnchanged) {
         const fs::path doc = fs::path(::testing::TempDir()) / (set + ".lcr");
         fs::remove(text);
         fs::remove(doc);
-        const std::string assembled = run(runAssemble, {csi, "--answers", answers, "--text",
-                                                        text.string(), "-o", doc.string()});
+        const std::string assembled = run(
+            runAssemble, {csi, "--answers", answers, "--text", text.string(), "-o", doc.string()});
         checkAgainstGolden(set + ".assembled", assembled + "-- text\n" + testing::readFile(text));
         if (fs::exists(doc)) checkAgainstGolden(set + ".document", run(runDump, {doc.string()}));
     }
