@@ -11,7 +11,7 @@
 #include "document/composition.h"
 #include "document/document_file.h"
 #include "document/document_text.h"
-#include "document/hbrief_doc.h"
+#include "document/document.h"
 #include "answers/answer_store.h"
 #include "answers/document_answers.h"
 #include "answers/field_defaults.h"
@@ -153,10 +153,10 @@ void saveAndOpenTheDocument(benchmark::State& state) {
         }
     } quiet;
     DocumentHost host;
-    CHbriefDoc::Settings settings;
+    Document::Settings settings;
     settings.templateFolders = {folder.string()};
     settings.backupFolder = folder.string();
-    CHbriefDoc doc(quiet, host, settings);
+    Document doc(quiet, host, settings);
     if (!doc.NewDocument(templatePath)) state.SkipWithError("no new document");
     int i = 0;
     for (auto _ : state) {

@@ -58,7 +58,7 @@ struct Document {
         t = LoadTemplate(file->root());
         store.OpenStore(storage->root());
         StoreNewDocumentAnswers(*t, answers, systemClock());
-        machine = std::make_unique<CLogicMachine>(*t, answers);
+        machine = std::make_unique<LogicMachine>(*t, answers);
         flow = std::make_unique<InterviewFlow>(*t, answers, *machine, view);
         flow->StartInterview(InterviewFlow::NewInterview);
     }
@@ -66,7 +66,7 @@ struct Document {
     std::unique_ptr<CompoundFile> storage = CompoundFile::createInMemory();
     AnswerStore store;
     DocumentAnswers answers{store};
-    std::unique_ptr<CLogicMachine> machine;
+    std::unique_ptr<LogicMachine> machine;
     NullView view;
     std::unique_ptr<InterviewFlow> flow;
 };

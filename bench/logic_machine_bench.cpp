@@ -25,7 +25,7 @@ struct Network {
     std::unique_ptr<CompoundFile> storage = CompoundFile::createInMemory();
     AnswerStore store;
     std::unique_ptr<DocumentAnswers> answers;
-    std::unique_ptr<CLogicMachine> machine;
+    std::unique_ptr<LogicMachine> machine;
 
     Network() {
         // One number field per rule output and one per chain start.
@@ -65,7 +65,7 @@ struct Network {
 
         store.OpenStore(storage->root());
         answers = std::make_unique<DocumentAnswers>(store);
-        machine = std::make_unique<CLogicMachine>(*tmpl, *answers);
+        machine = std::make_unique<LogicMachine>(*tmpl, *answers);
         RuleBase& rb = tmpl->info().ruleBase;
         for (std::uint16_t c = 1; c <= kChains; ++c) {
             answers->StoreAnswer(AnswerValue::number(c), tmpl->FindFieldByNumber(c)->token(), 0);

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "values/cdate.h"
+#include "values/date.h"
 #include "answers/document_answers.h"
 #include "template/template_file.h"
 
@@ -23,7 +23,7 @@ std::optional<AnswerValue> DefaultAnswer(const CcsiField& f, const Clock& clock,
         return AnswerValue::number(std::strtod(text.c_str(), nullptr));
     case FieldKind::Date: {
         if (text.empty()) return std::nullopt;
-        const CDate d =
+        const Date d =
             text == "TODAY" ? Today(clock) : ParseDate(text, Today(clock), dateSettings(), clock);
         if (d.isNull()) return std::nullopt;
         return AnswerValue::date(d.julianDay());

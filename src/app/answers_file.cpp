@@ -8,7 +8,7 @@
 #include "app/document_session.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
-#include "values/cdate.h"
+#include "values/date.h"
 
 namespace lawcrate {
 
@@ -26,7 +26,7 @@ nlohmann::ordered_json AnswersJson(const Template& t, DocumentAnswers& answers) 
         case ValueType::Word:
             return a->asWord();
         case ValueType::Long: {
-            const DateParts d = SplitDate(CDate(a->asDate()));
+            const DateParts d = SplitDate(Date(a->asDate()));
             char buf[16];
             std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
             return std::string(buf);

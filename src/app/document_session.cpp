@@ -6,7 +6,7 @@
 namespace lawcrate {
 
 DocumentSession::DocumentSession(Notifier& notifier, SessionDocumentHost& host,
-                                 CHbriefDoc::Settings settings)
+                                 Document::Settings settings)
     : host_(host), doc_(notifier, host, std::move(settings)) {
     host_.interviewForSave = [this] { return interviewState(); };
 }

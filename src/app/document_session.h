@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "document/hbrief_doc.h"
+#include "document/document.h"
 #include "interview/interview_flow.h"
 
 namespace lawcrate {
@@ -29,7 +29,7 @@ class SessionDocumentHost : public DocumentHost {
 
 class DocumentSession {
   public:
-    DocumentSession(Notifier& notifier, SessionDocumentHost& host, CHbriefDoc::Settings settings);
+    DocumentSession(Notifier& notifier, SessionDocumentHost& host, Document::Settings settings);
     ~DocumentSession();
     DocumentSession(const DocumentSession&) = delete;
     DocumentSession& operator=(const DocumentSession&) = delete;
@@ -45,7 +45,7 @@ class DocumentSession {
     // The password dialog; true when the password was changed.
     bool changePassword() { return doc_.ChangePassword(); }
 
-    CHbriefDoc& document() { return doc_; }
+    Document& document() { return doc_; }
     Template& tmpl() { return *doc_.tmpl(); }
     DocumentAnswers& answers() { return *doc_.answers(); }
     ApplicationMode mode() const { return doc_.mode(); }
@@ -73,7 +73,7 @@ class DocumentSession {
 
   private:
     SessionDocumentHost& host_;
-    CHbriefDoc doc_;
+    Document doc_;
     std::unique_ptr<InterviewFlow> flow_;
     std::optional<PersistentInterview> finished_;
 };

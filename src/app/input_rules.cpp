@@ -8,7 +8,7 @@
 #include "interview/interview_flow.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
-#include "values/cdate.h"
+#include "values/date.h"
 
 namespace lawcrate {
 
@@ -84,7 +84,7 @@ EnteredValue EnterDate(std::string_view typed) {
     EnteredValue v;
     v.text = trimmed(typed);
     if (v.text.empty()) return v;
-    const CDate date = ReadDateEntry(v.text);
+    const Date date = ReadDateEntry(v.text);
     if (date.isNull()) {
         v.refusal = v.refusalCaption = kDateFormatError;
         return v;

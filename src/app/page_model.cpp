@@ -5,7 +5,7 @@
 #include "answers/document_answers.h"
 #include "app/interview_page_view.h"
 #include "template/template_file.h"
-#include "values/cdate.h"
+#include "values/date.h"
 
 namespace lawcrate {
 
@@ -33,7 +33,7 @@ void PageModel::fillFromAnswer(PageControl& c) const {
         c.text = a->asText();
         break;
     case ValueType::Long:
-        if (a->asDate() > 0) c.text = FormatLongDate(CDate(a->asDate()));
+        if (a->asDate() > 0) c.text = FormatLongDate(Date(a->asDate()));
         break;
     case ValueType::Double: {
         char buf[64];

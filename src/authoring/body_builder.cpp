@@ -454,9 +454,9 @@ void BuildBody(CompilerState& state, CcsiDocInfo& info) {
     BodyBuilder(state, info).build();
 }
 
-CMeasurement ToMeasurement(const Measure& m) {
-    return m.unit == 0 ? CMeasurement::fromPoints(static_cast<std::int32_t>(m.value))
-                       : CMeasurement::fromFloat(m.value, m.unit);
+Measurement ToMeasurement(const Measure& m) {
+    return m.unit == 0 ? Measurement::fromPoints(static_cast<std::int32_t>(m.value))
+                       : Measurement::fromFloat(m.value, m.unit);
 }
 
 } // namespace lawcrate::authoring

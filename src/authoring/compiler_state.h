@@ -17,7 +17,7 @@ class CcsiDocInfo;
 class CcsiCharStyle;
 class CcsiEntryFragment;
 class CcsiFragment;
-class CMeasurement;
+class Measurement;
 } // namespace lawcrate
 
 namespace lawcrate::authoring {
@@ -126,6 +126,6 @@ void GenerateRuleCode(CompilerState& state);
 
 // Builds the body tree into info from the source's body part.
 void BuildBody(CompilerState& state, CcsiDocInfo& info);
-CMeasurement ToMeasurement(const Measure& m);
+Measurement ToMeasurement(const Measure& m);
 
 } // namespace lawcrate::authoring

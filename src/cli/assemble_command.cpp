@@ -8,7 +8,7 @@
 #include "cli/terminal_notifier.h"
 #include "document/composition.h"
 #include "document/document_text.h"
-#include "document/hbrief_doc.h"
+#include "document/document.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
@@ -68,7 +68,7 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
     EnsureGuiApplication();
     std::istringstream noInput;
     CliDocumentHost host(noInput, err);
-    const CHbriefDoc::Settings settings = CliDocumentSettings("", "");
+    const Document::Settings settings = CliDocumentSettings("", "");
     DocumentSession session(notifier, host, settings);
     if (!session.newDocument(path)) return 1;
     Template& t = session.tmpl();

@@ -64,9 +64,9 @@ void CliDocumentHost::ConvertDocument(const std::string& path) {
             "converted before it can be opened\n";
 }
 
-CHbriefDoc::Settings CliDocumentSettings(const std::string& templatesFolder,
+Document::Settings CliDocumentSettings(const std::string& templatesFolder,
                                          const std::string& documentPath) {
-    CHbriefDoc::Settings s;
+    Document::Settings s;
     if (!templatesFolder.empty()) s.templateFolders.push_back(templatesFolder);
     if (!documentPath.empty())
         s.templateFolders.push_back(std::filesystem::path(documentPath).parent_path().string());

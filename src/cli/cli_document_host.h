@@ -32,7 +32,7 @@ class CliDocumentHost : public SessionDocumentHost {
 // The document's settings for the command-line tool: templates in the given
 // folder, beside the document, then the build's own; composition as the
 // settings file says; no autosave and no backups.
-CHbriefDoc::Settings CliDocumentSettings(const std::string& templatesFolder,
+Document::Settings CliDocumentSettings(const std::string& templatesFolder,
                                          const std::string& documentPath);
 
 // The text control needs a GUI application for its fonts; none is shown.

@@ -7,7 +7,7 @@
 #include "cli/terminal_notifier.h"
 #include "document/document_classification.h"
 #include "document/document_streams.h"
-#include "document/hbrief_doc.h"
+#include "document/document.h"
 #include "document/summary_information.h"
 #include "answers/answer_store.h"
 #include "answers/document_answers.h"

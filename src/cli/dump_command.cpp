@@ -42,7 +42,7 @@ int runDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     } catch (const TemplateLoadError& e) {
         err << path << ": " << e.stream() << ": ";
         if (e.cause())
-            err << "CArchiveException: " << archiveCauseText(*e.cause()) << " (cause "
+            err << "archive error: " << archiveCauseText(*e.cause()) << " (cause "
                 << static_cast<int>(*e.cause()) << ": " << e.what() << ")\n";
         else
             err << e.what() << "\n";

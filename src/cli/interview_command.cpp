@@ -15,13 +15,13 @@
 #include "cli/terminal_notifier.h"
 #include "dictionary/legal_dictionary.h"
 #include "document/document_streams.h"
-#include "document/hbrief_doc.h"
+#include "document/document.h"
 #include "interview/interview_flow.h"
 #include "platform/compound_file.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
 #include "template/template_folders.h"
-#include "values/cdate.h"
+#include "values/date.h"
 
 namespace lawcrate {
 

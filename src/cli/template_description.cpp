@@ -29,7 +29,7 @@ std::string fileTimeText(std::uint64_t fileTime) {
     return text;
 }
 
-json measurement(const CMeasurement& m) {
+json measurement(const Measurement& m) {
     static const char* units[] = {"points", "picas", "inches"};
     return {{"value", m.floatValue()},
             {"unit", units[m.unit() > 2 ? 2 : m.unit()]},

@@ -6,7 +6,7 @@
 
 #include "platform/compound_file.h"
 #include "template/template_file.h"
-#include "values/cdate.h"
+#include "values/date.h"
 
 namespace lawcrate {
 
@@ -55,7 +55,7 @@ DocumentContents NewDocumentContents(const Template& t, const std::string& templ
     doc.safeKeeping[10] = dateText(now);
     doc.safeKeeping[12] = "1";
     doc.safeKeeping[15] = kApplicationTitle;
-    auto twips = [](const CMeasurement& m) {
+    auto twips = [](const Measurement& m) {
         return static_cast<std::int16_t>(std::clamp(m.twips(), 0, 32767));
     };
     doc.margins = {twips(t.info().leftMargin), twips(t.info().topMargin),

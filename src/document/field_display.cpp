@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "template/fields.h"
-#include "values/cdate.h"
+#include "values/date.h"
 #include "values/date_settings.h"
 
 namespace lawcrate {
@@ -56,7 +56,7 @@ std::string FieldDisplayText(const CcsiField& field, const std::optional<AnswerV
         const std::int32_t day =
             answer->type() == static_cast<std::uint16_t>(ValueType::Long) ? answer->asDate() : 0;
         if (day <= 0) return BlankLine(width);
-        std::string text = FormatLongDate(CDate(day), dateSettings());
+        std::string text = FormatLongDate(Date(day), dateSettings());
         if (text.size() > 80) text.resize(80);
         return text;
     }

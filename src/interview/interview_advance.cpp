@@ -176,7 +176,7 @@ const CcsiField* InterviewFlow::machineFirstField() const {
 bool InterviewFlow::finishSeries(bool seriesBegunHere) {
     const CcsiField* first = machineFirstField();
     const CcsiField* group = first ? DocumentAnswers::FindRepeatGroup(*first) : nullptr;
-    bookmarks_.TruncateAtKey(CBookmark::MakeKey(shownQuestionCode(), pageInstance_));
+    bookmarks_.TruncateAtKey(InterviewBookmarks::MakeKey(shownQuestionCode(), pageInstance_));
     if (!seriesBegunHere) fixLastStatusAfterSeries(false);
     if (group)
         for (CTleaf* n = group->FirstChild(); n; n = group->NextChild(n))
@@ -223,7 +223,7 @@ bool InterviewFlow::beginNextInstance() {
     const std::optional<AnswerValue> on = answers_.GetAnswer(group->token(), pageInstance_);
     if (!on || on->asWord() == 0)
         answers_.SetAnswer(AnswerValue::word(1), *group, pageInstance_, true);
-    machine_.resultKind = CLogicMachine::ResultKind::None;
+    machine_.resultKind = LogicMachine::ResultKind::None;
     state_ = SeriesPage;
     if (!StepBack(rb_, static_cast<std::uint16_t>(machine_.resultValue + 1))) {
         fatalError();
@@ -270,7 +270,7 @@ void InterviewFlow::dropLastPage() {
 }
 
 InterviewFlow::RunOutcome InterviewFlow::interpretResult() {
-    using Kind = CLogicMachine::ResultKind;
+    using Kind = LogicMachine::ResultKind;
     if (flags_.seriesEndMode && machine_.resultKind == Kind::None) {
         // Fast-forward to the series' RETVAL screen.
         for (int guard = 0; machine_.resultKind != Kind::RetVal; ++guard) {

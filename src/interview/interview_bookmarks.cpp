@@ -9,19 +9,19 @@ namespace {
 constexpr std::size_t kMinBookmarkBytes = 1 + 2 + 2;
 } // namespace
 
-std::string CBookmark::MakeKey(const std::string& questionCode, std::uint16_t instance) {
+std::string InterviewBookmarks::MakeKey(const std::string& questionCode, std::uint16_t instance) {
     return questionCode.substr(0, 4) + std::to_string(instance >> 8) +
            std::to_string(instance & 0xFF);
 }
 
-bool CBookmark::Add(const std::string& key, std::uint16_t pagePosition, std::uint16_t screen) {
+bool InterviewBookmarks::Add(const std::string& key, std::uint16_t pagePosition, std::uint16_t screen) {
     if (Contains(key)) return false;
     index_.emplace(key, items_.size());
     items_.push_back({key, pagePosition, screen});
     return true;
 }
 
-void CBookmark::TruncateAfterScreen(std::uint16_t s) {
+void InterviewBookmarks::TruncateAfterScreen(std::uint16_t s) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].screen > s) {
             eraseFrom(i);
@@ -30,35 +30,35 @@ void CBookmark::TruncateAfterScreen(std::uint16_t s) {
     }
 }
 
-void CBookmark::TruncateAtKey(const std::string& key) {
+void InterviewBookmarks::TruncateAtKey(const std::string& key) {
     if (auto i = IndexOf(key)) eraseFrom(*i);
 }
 
-void CBookmark::Clear() {
+void InterviewBookmarks::Clear() {
     items_.clear();
     index_.clear();
 }
 
-std::vector<Bookmark> CBookmark::Recent(std::size_t n) const {
+std::vector<Bookmark> InterviewBookmarks::Recent(std::size_t n) const {
     std::vector<Bookmark> recent;
     for (auto it = items_.rbegin(); it != items_.rend() && recent.size() < n; ++it)
         recent.push_back(*it);
     return recent;
 }
 
-std::optional<std::size_t> CBookmark::IndexOf(const std::string& key) const {
+std::optional<std::size_t> InterviewBookmarks::IndexOf(const std::string& key) const {
     auto it = index_.find(key);
     if (it == index_.end()) return std::nullopt;
     return it->second;
 }
 
-void CBookmark::eraseFrom(std::size_t first) {
+void InterviewBookmarks::eraseFrom(std::size_t first) {
     for (std::size_t i = first; i < items_.size(); ++i)
         index_.erase(items_[i].key);
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(first), items_.end());
 }
 
-void CBookmark::Serialize(Archive& ar) {
+void InterviewBookmarks::Serialize(Archive& ar) {
     if (ar.IsStoring()) {
         ar.writeDword(static_cast<std::uint32_t>(items_.size()));
         for (const Bookmark& b : items_) {
@@ -71,7 +71,7 @@ void CBookmark::Serialize(Archive& ar) {
     std::uint32_t n = ar.readDword();
     if (std::uint64_t(n) * kMinBookmarkBytes > ar.remaining())
         throw ArchiveError(ArchiveCause::EndOfFile, "bookmark count larger than the stream");
-    CBookmark loaded;
+    InterviewBookmarks loaded;
     loaded.items_.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         std::string key = ar.readString();

@@ -22,7 +22,7 @@ struct Bookmark {
     bool operator==(const Bookmark&) const = default;
 };
 
-class CBookmark {
+class InterviewBookmarks {
   public:
     // The four characters of the question code, then the decimal digits of
     // the instance's high byte and then of its low byte: instance 12 of
@@ -52,7 +52,7 @@ class CBookmark {
     // form was read; a damaged form throws ArchiveError.
     void Serialize(Archive& ar);
 
-    bool operator==(const CBookmark& other) const { return items_ == other.items_; }
+    bool operator==(const InterviewBookmarks& other) const { return items_ == other.items_; }
 
   private:
     void eraseFrom(std::size_t first);

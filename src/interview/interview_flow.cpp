@@ -10,7 +10,7 @@
 
 #include "interview/interview_persistence.h"
 #include "template/template_file.h"
-#include "values/cdate.h"
+#include "values/date.h"
 #include "values/date_settings.h"
 
 namespace lawcrate {
@@ -32,7 +32,7 @@ double numberOfText(const std::string& text) {
 
 } // namespace
 
-InterviewFlow::InterviewFlow(Template& t, DocumentAnswers& answers, CLogicMachine& machine,
+InterviewFlow::InterviewFlow(Template& t, DocumentAnswers& answers, LogicMachine& machine,
                              InterviewView& view, const Clock& clock)
     : t_(t), answers_(answers), machine_(machine), rb_(t.info().ruleBase), view_(view),
       clock_(clock) {}
@@ -325,7 +325,7 @@ std::optional<AnswerValue> InterviewFlow::controlValue(const InterviewControl& c
     const FieldKind k = c.field->fieldKind();
     if (k == FieldKind::Date) {
         if (c.text.empty()) return std::nullopt;
-        const CDate d = ReadDateEntry(c.text, dateSettings(), clock_);
+        const Date d = ReadDateEntry(c.text, dateSettings(), clock_);
         if (d.isNull()) return std::nullopt;
         return AnswerValue::date(d.julianDay());
     }

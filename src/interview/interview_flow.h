@@ -69,7 +69,7 @@ class InterviewFlow {
     static constexpr std::uint32_t kStartPending = 0x04000000;
     static constexpr std::uint32_t kChoiceChanged = 0x10000000;
 
-    InterviewFlow(Template& t, DocumentAnswers& answers, CLogicMachine& machine,
+    InterviewFlow(Template& t, DocumentAnswers& answers, LogicMachine& machine,
                   InterviewView& view, const Clock& clock = systemClock());
 
     // A new interview (NewInterview), or the saved one given (the resume modes).
@@ -97,7 +97,7 @@ class InterviewFlow {
     // Bookmarks of the page on screen.
     bool AddBookmark();
     bool GoToBookmark(std::size_t index);
-    const CBookmark& bookmarks() const { return bookmarks_; }
+    const InterviewBookmarks& bookmarks() const { return bookmarks_; }
 
     // The saved state of the flow, to store with the document.
     PersistentInterview SaveState() const;
@@ -197,7 +197,7 @@ class InterviewFlow {
 
     Template& t_;
     DocumentAnswers& answers_;
-    CLogicMachine& machine_;
+    LogicMachine& machine_;
     RuleBase& rb_;
     InterviewView& view_;
     const Clock& clock_;
@@ -221,7 +221,7 @@ class InterviewFlow {
     std::set<std::uint32_t> emptyControls_; // keys: the controls' positions on the page
     std::vector<std::pair<std::string, std::uint32_t>> templateChoices_;
     std::uint32_t dialogFlags_ = 0;
-    CBookmark bookmarks_;
+    InterviewBookmarks bookmarks_;
     bool useBusyIndicator_ = true;
     bool fatal_ = false;
     std::uint64_t screenRuns_ = 0;

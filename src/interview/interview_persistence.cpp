@@ -161,7 +161,7 @@ void SavePersistentInterview(const PersistentInterview& saved, CompoundStorage& 
     ar.writeWord(storedWord(saved.pages.size()));
     for (const CIVQData& page : saved.pages)
         const_cast<CIVQData&>(page).Serialize(ar);
-    const_cast<CBookmark&>(saved.bookmarks).Serialize(ar);
+    const_cast<InterviewBookmarks&>(saved.bookmarks).Serialize(ar);
     storage.createStream(kPersistentInterviewStream).replace(ar.bytes());
 }
 

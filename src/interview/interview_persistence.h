@@ -70,7 +70,7 @@ struct PersistentInterview {
     std::vector<std::pair<std::string, std::uint32_t>> templateChoices;
     CIVQDecisions flags;
     std::vector<CIVQData> pages;
-    CBookmark bookmarks;
+    InterviewBookmarks bookmarks;
 };
 
 inline constexpr std::uint32_t kLastFlowState = 7;

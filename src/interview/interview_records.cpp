@@ -5,8 +5,8 @@
 
 namespace lawcrate {
 
-LAWCRATE_DEFINE_PERSISTENT(CIVQData, Persistent, 0)
-LAWCRATE_DEFINE_PERSISTENT(CIVQDecisions, Persistent, 0)
+LAWCRATE_DEFINE_PERSISTENT(CIVQData, "CIVQData", Persistent, 0)
+LAWCRATE_DEFINE_PERSISTENT(CIVQDecisions, "CIVQDecisions", Persistent, 0)
 
 void CIVQData::Serialize(Archive& ar) {
     serializeWord(ar, screen);

@@ -37,7 +37,7 @@ constexpr bool endsSeries(PageStatus s) {
 
 // One page of the interview, in the order the pages were shown.
 class CIVQData : public Persistent {
-    LAWCRATE_PERSISTENT(CIVQData)
+    LAWCRATE_PERSISTENT()
   public:
     static constexpr std::uint16_t kNoField = 0xFFFF;
 
@@ -60,7 +60,7 @@ class CIVQData : public Persistent {
 
 // The flags of the interview flow, one record per interview.
 class CIVQDecisions : public Persistent {
-    LAWCRATE_PERSISTENT(CIVQDecisions)
+    LAWCRATE_PERSISTENT()
   public:
     CIVQDecisions() { Reset(); }
     // The initial values an interview starts with.

@@ -41,7 +41,7 @@ void InterviewFlow::endSeries() {
     flags_.newSeries = 0;
     flags_.seriesEndMode = 0;
     flags_.seriesFlag = 0;
-    machine_.resultKind = CLogicMachine::ResultKind::None;
+    machine_.resultKind = LogicMachine::ResultKind::None;
     state_ = QuestionPage;
     pageInstance_ = 0;
     machine_.resultFlag = false;
@@ -154,7 +154,7 @@ void InterviewFlow::DeleteInstance(bool stay) {
         return;
     }
     CIVQData* q = pageAt(pagePosition_);
-    bookmarks_.TruncateAtKey(CBookmark::MakeKey(shownQuestionCode(), pageInstance_));
+    bookmarks_.TruncateAtKey(InterviewBookmarks::MakeKey(shownQuestionCode(), pageInstance_));
     if (q->status == PageStatus::InstanceStart && pagePosition_ < pages_.size()) {
         CIVQData& after = *pages_[pagePosition_];
         const CIVQData* afterThat = pageAt(pagePosition_ + 2);
@@ -283,7 +283,7 @@ bool InterviewFlow::AddBookmark() {
     const CIVQData* p = shownPage();
     if (!p || (dialogFlags_ & kListedPageShown)) return false;
     const std::size_t position = state_ == Reviewing ? pagePosition_ - 1 : pagePosition_;
-    return bookmarks_.Add(CBookmark::MakeKey(shownQuestionCode(), pageInstance_),
+    return bookmarks_.Add(InterviewBookmarks::MakeKey(shownQuestionCode(), pageInstance_),
                           static_cast<std::uint16_t>(position),
                           static_cast<std::uint16_t>(rb_.currentScreen));
 }

@@ -11,7 +11,7 @@
 #include "template/logic_decoder.h"
 #include "template/logic_opcodes.h"
 #include "template/template_file.h"
-#include "values/cdate.h"
+#include "values/date.h"
 #include "values/number_words.h"
 
 namespace lawcrate {
@@ -150,7 +150,7 @@ void Interpreter::separators() {
 void Interpreter::sync() {
     popResolved();
     std::uint16_t n = aWord();
-    if (n > CLogicMachine::kSyncLimit) throw Failed{};
+    if (n > LogicMachine::kSyncLimit) throw Failed{};
     std::vector<const CcsiField*> fields;
     const CcsiField* changed = nullptr;
     for (std::uint16_t i = 0; i < n; ++i) {

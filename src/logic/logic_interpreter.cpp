@@ -12,15 +12,15 @@
 #include "template/logic_decoder.h"
 #include "template/logic_opcodes.h"
 #include "template/template_file.h"
-#include "values/cdate.h"
+#include "values/date.h"
 #include "values/number_words.h"
 
 namespace lawcrate {
 
 void Interpreter::push(StackValue v) {
-    if (v.text.size() > CLogicMachine::kTextLimit) throw Failed{};
+    if (v.text.size() > LogicMachine::kTextLimit) throw Failed{};
     stackBytes_ += v.text.size() + 9;
-    if (stackBytes_ > CLogicMachine::kStackLimit) throw Failed{};
+    if (stackBytes_ > LogicMachine::kStackLimit) throw Failed{};
     stack_.push_back(std::move(v));
 }
 
@@ -299,7 +299,7 @@ bool Interpreter::step(std::uint8_t opcode) {
         return false;
     case Opcode::RETURN:
         m_.resultFlag = allow_;
-        m_.resultKind = CLogicMachine::ResultKind::Return;
+        m_.resultKind = LogicMachine::ResultKind::Return;
         ended_ = true;
         break;
     case Opcode::RETVAL:
@@ -310,7 +310,7 @@ bool Interpreter::step(std::uint8_t opcode) {
             m_.resultFlag = true;
             m_.resultValue = static_cast<std::uint16_t>(aWord() + 1);
         }
-        m_.resultKind = CLogicMachine::ResultKind::RetVal;
+        m_.resultKind = LogicMachine::ResultKind::RetVal;
         ended_ = true;
         break;
     case Opcode::CALLEXT:
@@ -552,10 +552,10 @@ void Interpreter::elementWiseMul(const CcsiField& left, const CcsiField& right) 
     ended_ = true;
 }
 
-CLogicMachine::CLogicMachine(Template& t, DocumentAnswers& answers, ExternalMethods* methods)
+LogicMachine::LogicMachine(Template& t, DocumentAnswers& answers, ExternalMethods* methods)
     : template_(t), ruleBase_(t.info().ruleBase), answers_(answers), methods_(methods) {}
 
-bool CLogicMachine::Run(std::uint16_t program, bool allow, bool seriesEnd) {
+bool LogicMachine::Run(std::uint16_t program, bool allow, bool seriesEnd) {
     // An external method that shows a window must not start a run of its own.
     if (running_) return false;
     running_ = true;

@@ -82,7 +82,7 @@ using namespace logic;
 class Interpreter {
 
   public:
-    Interpreter(CLogicMachine& m, std::uint16_t program, bool allow, bool seriesEnd)
+    Interpreter(LogicMachine& m, std::uint16_t program, bool allow, bool seriesEnd)
         : m_(m), rb_(m.ruleBase_), image_(m.ruleBase_.image()), start_(program), allow_(allow),
           seriesEnd_(seriesEnd) {}
 
@@ -167,7 +167,7 @@ class Interpreter {
     void upper();
     void sumN();
 
-    CLogicMachine& m_;
+    LogicMachine& m_;
     RuleBase& rb_;
     const std::vector<std::uint8_t>& image_;
     std::size_t start_;

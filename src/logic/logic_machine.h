@@ -17,7 +17,7 @@ class DocumentAnswers;
 class ExternalMethods;
 class Template;
 
-class CLogicMachine {
+class LogicMachine {
   public:
     enum class ResultKind : std::uint8_t { None = 0, Return = 1, RetVal = 2 };
 
@@ -34,7 +34,7 @@ class CLogicMachine {
     static constexpr std::size_t kSyncLimit = 64;
     static constexpr std::size_t kLookupKeyLimit = 31;
 
-    CLogicMachine(Template& t, DocumentAnswers& answers, ExternalMethods* methods = nullptr);
+    LogicMachine(Template& t, DocumentAnswers& answers, ExternalMethods* methods = nullptr);
 
     // Runs the program at image offset program. True on success.
     bool Run(std::uint16_t program, bool allow = true, bool seriesEnd = false);
@@ -84,17 +84,17 @@ void InvalidateOutputs(RuleBase& rb, std::uint32_t entry);
 bool RuleReady(const RuleBase& rb, std::uint32_t entry);
 bool ScreenApplies(const RuleBase& rb, std::uint32_t entry);
 
-bool RunToFixpoint(CLogicMachine& m);
-bool RunOnePass(CLogicMachine& m);
-bool RunInitialRules(CLogicMachine& m);
-bool Propagate(CLogicMachine& m, std::uint16_t node);
+bool RunToFixpoint(LogicMachine& m);
+bool RunOnePass(LogicMachine& m);
+bool RunInitialRules(LogicMachine& m);
+bool Propagate(LogicMachine& m, std::uint16_t node);
 
 enum class ScreenSearch { Start = 1, Next = 2, Back = 3 };
 // The program of the chosen screen, or none.
-std::optional<std::uint16_t> FindScreen(ScreenSearch mode, CLogicMachine& m);
+std::optional<std::uint16_t> FindScreen(ScreenSearch mode, LogicMachine& m);
 std::optional<std::uint16_t> ProgramOf(const RuleBase& rb, std::uint32_t entry);
 bool StepBack(RuleBase& rb, std::uint16_t n);
 void PushHistory(RuleBase& rb);
-void ResetScreens(CLogicMachine& m);
+void ResetScreens(LogicMachine& m);
 
 } // namespace lawcrate

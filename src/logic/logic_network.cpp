@@ -112,19 +112,19 @@ bool ScreenApplies(const RuleBase& rb, std::uint32_t entry) {
 }
 
 namespace {
-bool runRule(CLogicMachine& m, std::uint32_t rule) {
+bool runRule(LogicMachine& m, std::uint32_t rule) {
     return m.Run(m.ruleBase().entry(rule).program, true, false);
 }
 
 // Reading an entry's lists costs steps of the evaluation, like running
 // programs does, so that long shared lists cannot make a search endless.
-bool chargeEntry(CLogicMachine& m, std::uint32_t entry) {
+bool chargeEntry(LogicMachine& m, std::uint32_t entry) {
     LogicEntry e = m.ruleBase().entry(entry);
     m.evaluationSteps += 1u + e.inputCount + e.outputCount;
     return m.evaluationSteps <= m.evaluationStepBudget;
 }
 
-bool onePass(CLogicMachine& m) {
+bool onePass(LogicMachine& m) {
     RuleBase& rb = m.ruleBase();
     rb.stable = true;
     for (std::uint32_t rule = 0; rule < rb.ruleCount(); ++rule) {
@@ -135,13 +135,13 @@ bool onePass(CLogicMachine& m) {
 }
 } // namespace
 
-bool RunToFixpoint(CLogicMachine& m) {
+bool RunToFixpoint(LogicMachine& m) {
     RuleBase& rb = m.ruleBase();
     m.evaluationSteps = 0;
     // Every pass after the first makes at least one more node valid, so an
     // honest network settles within its node count.
     const std::uint32_t budget =
-        std::uint32_t(rb.nodeCount()) + CLogicMachine::kExtraFixpointPasses;
+        std::uint32_t(rb.nodeCount()) + LogicMachine::kExtraFixpointPasses;
     for (std::uint32_t pass = 1;; ++pass) {
         if (pass > budget) return false;
         m.fixpointPass = static_cast<std::uint16_t>(pass);
@@ -150,11 +150,11 @@ bool RunToFixpoint(CLogicMachine& m) {
     }
 }
 
-bool RunOnePass(CLogicMachine& m) {
+bool RunOnePass(LogicMachine& m) {
     return onePass(m);
 }
 
-bool RunInitialRules(CLogicMachine& m) {
+bool RunInitialRules(LogicMachine& m) {
     RuleBase& rb = m.ruleBase();
     m.evaluationSteps = 0;
     for (std::uint32_t rule = 0; rule < rb.ruleCount(); ++rule) {
@@ -164,7 +164,7 @@ bool RunInitialRules(CLogicMachine& m) {
     return true;
 }
 
-bool Propagate(CLogicMachine& m, std::uint16_t node) {
+bool Propagate(LogicMachine& m, std::uint16_t node) {
     RuleBase& rb = m.ruleBase();
     m.evaluationSteps = 0;
     std::vector<bool> changed(rb.nodeCount(), false);
@@ -199,7 +199,7 @@ std::optional<std::uint16_t> ProgramOf(const RuleBase& rb, std::uint32_t entry) 
     return rb.entry(entry).program;
 }
 
-std::optional<std::uint16_t> FindScreen(ScreenSearch mode, CLogicMachine& m) {
+std::optional<std::uint16_t> FindScreen(ScreenSearch mode, LogicMachine& m) {
     RuleBase& rb = m.ruleBase();
     bool full = true;
     switch (mode) {
@@ -249,7 +249,7 @@ void PushHistory(RuleBase& rb) {
     rb.screenHistory.push_back(static_cast<std::uint16_t>(rb.currentScreen));
 }
 
-void ResetScreens(CLogicMachine& m) {
+void ResetScreens(LogicMachine& m) {
     RuleBase& rb = m.ruleBase();
     for (auto it = rb.screenHistory.rbegin(); it != rb.screenHistory.rend(); ++it)
         InvalidateOutputs(rb, *it);

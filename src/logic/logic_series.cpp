@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "values/cdate.h"
+#include "values/date.h"
 #include "answers/document_answers.h"
 #include "logic/external_methods.h"
 #include "logic/logic_interpreter.h"
@@ -64,7 +64,7 @@ namespace {
 // The interval from date d to reference date r, in words.
 std::string intervalText(std::int32_t d, std::int32_t r) {
     if (d <= 0 || r <= 0 || r < d) return " ";
-    DateParts from = SplitDate(CDate(d)), to = SplitDate(CDate(r));
+    DateParts from = SplitDate(Date(d)), to = SplitDate(Date(r));
     int n = to.year - from.year;
     if (n >= 1 && (to.month < from.month || (to.month == from.month && to.day < from.day))) --n;
     const char* unit = "year";
@@ -116,7 +116,7 @@ void Interpreter::lookupSum() {
     std::uint16_t m = aWord();
     popResolved();
     std::string key = textA_;
-    if (key.size() > CLogicMachine::kLookupKeyLimit) throw Failed{};
+    if (key.size() > LogicMachine::kLookupKeyLimit) throw Failed{};
     popField();
     const std::uint16_t x = fieldA_;
     popField();
@@ -162,7 +162,7 @@ void Interpreter::lookupSum1() {
     const CcsiField* f3 = field(fieldA_);
     popResolved();
     std::string key = textA_;
-    if (key.size() > CLogicMachine::kLookupKeyLimit) throw Failed{};
+    if (key.size() > LogicMachine::kLookupKeyLimit) throw Failed{};
     double sum = 0;
     if (f1 && f2 && f3)
         for (std::uint16_t i = 0; i < n; ++i) {

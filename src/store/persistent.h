@@ -53,14 +53,16 @@ template <class T> Persistent* createPersistent() {
 } // namespace lawcrate
 
 // Declares the runtime class record of a persistent class.
-#define LAWCRATE_PERSISTENT(Class)                                                                 \
+#define LAWCRATE_PERSISTENT()                                                                 \
   public:                                                                                          \
     static const ::lawcrate::RuntimeClass classInfo;                                               \
     const ::lawcrate::RuntimeClass* runtimeClass() const override {                                \
         return &classInfo;                                                                         \
     }
 
-// Defines it: the name written into streams, the schema number, the base.
-#define LAWCRATE_DEFINE_PERSISTENT(Class, Base, schema)                                            \
+// Defines it. storedName is the class name written into streams and looked
+// up when they are read: it belongs to the file format, so it is spelled out
+// here and never derived from the C++ name.
+#define LAWCRATE_DEFINE_PERSISTENT(Class, storedName, Base, schema)                                \
     const ::lawcrate::RuntimeClass Class::classInfo{                                               \
-        #Class, schema, &::lawcrate::createPersistent<Class>, &Base::classInfo};
+        storedName, schema, &::lawcrate::createPersistent<Class>, &Base::classInfo};

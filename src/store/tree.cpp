@@ -6,10 +6,10 @@
 
 namespace lawcrate {
 
-LAWCRATE_DEFINE_PERSISTENT(CTleaf, Persistent, 0)
-LAWCRATE_DEFINE_PERSISTENT(CTnode, CTleaf, 0)
-LAWCRATE_DEFINE_PERSISTENT(CStorageItem, CTleaf, 0)
-LAWCRATE_DEFINE_PERSISTENT(CTstorage, CTnode, 0)
+LAWCRATE_DEFINE_PERSISTENT(CTleaf, "CTleaf", Persistent, 0)
+LAWCRATE_DEFINE_PERSISTENT(CTnode, "CTnode", CTleaf, 0)
+LAWCRATE_DEFINE_PERSISTENT(CStorageItem, "CStorageItem", CTleaf, 0)
+LAWCRATE_DEFINE_PERSISTENT(CTstorage, "CTstorage", CTnode, 0)
 
 void CTleaf::Serialize(Archive& ar) {
     if (ar.IsLoading())

@@ -15,7 +15,7 @@ namespace lawcrate {
 class CTnode;
 
 class CTleaf : public Persistent {
-    LAWCRATE_PERSISTENT(CTleaf)
+    LAWCRATE_PERSISTENT()
   public:
     CTleaf() = default;
     // A copy carries the stored values only: it starts in no tree.
@@ -45,7 +45,7 @@ class CTleaf : public Persistent {
 };
 
 class CTnode : public CTleaf {
-    LAWCRATE_PERSISTENT(CTnode)
+    LAWCRATE_PERSISTENT()
   public:
     CTnode() = default;
     ~CTnode() override;
@@ -83,7 +83,7 @@ class CTnode : public CTleaf {
 };
 
 class CStorageItem : public CTleaf {
-    LAWCRATE_PERSISTENT(CStorageItem)
+    LAWCRATE_PERSISTENT()
   public:
     CStorageItem() = default;
     // A copy is a new item with one reference, in no pool.
@@ -134,7 +134,7 @@ template <class Item> class CountedRef {
 };
 
 class CTstorage : public CTnode {
-    LAWCRATE_PERSISTENT(CTstorage)
+    LAWCRATE_PERSISTENT()
 };
 
 // Preorder successor of node within the subtree of root, or null. Never

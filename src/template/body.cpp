@@ -4,14 +4,14 @@
 
 namespace lawcrate {
 
-LAWCRATE_DEFINE_PERSISTENT(CcsiScreens, CTnode, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiSection, CTnode, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiParagraph, CTnode, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiFragment, CTleaf, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiTextFragment, CcsiFragment, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiTabFragment, CcsiFragment, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiEntryFragment, CcsiFragment, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiOleFragment, CcsiFragment, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiScreens, "CcsiScreens", CTnode, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiSection, "CcsiSection", CTnode, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiParagraph, "CcsiParagraph", CTnode, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiFragment, "CcsiFragment", CTleaf, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiTextFragment, "CcsiTextFragment", CcsiFragment, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiTabFragment, "CcsiTabFragment", CcsiFragment, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiEntryFragment, "CcsiEntryFragment", CcsiFragment, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiOleFragment, "CcsiOleFragment", CcsiFragment, 0)
 
 CcsiScreens::CcsiScreens() {
     setChildClass(&CcsiSection::classInfo);

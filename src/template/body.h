@@ -16,14 +16,14 @@ class CcsiEntryField;
 
 // The body root, the top object of the "Screens Stream".
 class CcsiScreens : public CTnode {
-    LAWCRATE_PERSISTENT(CcsiScreens)
+    LAWCRATE_PERSISTENT()
   public:
     CcsiScreens();
     void Serialize(Archive& ar) override;
 };
 
 class CcsiSection : public CTnode {
-    LAWCRATE_PERSISTENT(CcsiSection)
+    LAWCRATE_PERSISTENT()
   public:
     CcsiSection();
     void Serialize(Archive& ar) override;
@@ -37,7 +37,7 @@ class CcsiSection : public CTnode {
 };
 
 class CcsiParagraph : public CTnode {
-    LAWCRATE_PERSISTENT(CcsiParagraph)
+    LAWCRATE_PERSISTENT()
   public:
     CcsiParagraph();
     void Serialize(Archive& ar) override;
@@ -52,7 +52,7 @@ class CcsiParagraph : public CTnode {
 };
 
 class CcsiFragment : public CTleaf {
-    LAWCRATE_PERSISTENT(CcsiFragment)
+    LAWCRATE_PERSISTENT()
   public:
     enum Kind : std::uint32_t { Plain = 0, Text = 1, Tab = 2, Object = 3, FieldValue = 4 };
 
@@ -81,7 +81,7 @@ class CcsiFragment : public CTleaf {
 };
 
 class CcsiTextFragment : public CcsiFragment {
-    LAWCRATE_PERSISTENT(CcsiTextFragment)
+    LAWCRATE_PERSISTENT()
   public:
     CcsiTextFragment() : CcsiFragment(Text) {}
     void Serialize(Archive& ar) override;
@@ -89,7 +89,7 @@ class CcsiTextFragment : public CcsiFragment {
 };
 
 class CcsiTabFragment : public CcsiFragment {
-    LAWCRATE_PERSISTENT(CcsiTabFragment)
+    LAWCRATE_PERSISTENT()
   public:
     CcsiTabFragment() : CcsiFragment(Tab) {}
     void Serialize(Archive& ar) override;
@@ -97,7 +97,7 @@ class CcsiTabFragment : public CcsiFragment {
 };
 
 class CcsiEntryFragment : public CcsiFragment {
-    LAWCRATE_PERSISTENT(CcsiEntryFragment)
+    LAWCRATE_PERSISTENT()
   public:
     CcsiEntryFragment() : CcsiFragment(FieldValue) {}
     void Serialize(Archive& ar) override;
@@ -109,7 +109,7 @@ class CcsiEntryFragment : public CcsiFragment {
 };
 
 class CcsiOleFragment : public CcsiFragment {
-    LAWCRATE_PERSISTENT(CcsiOleFragment)
+    LAWCRATE_PERSISTENT()
   public:
     CcsiOleFragment() : CcsiFragment(Object) {}
 };

@@ -4,7 +4,7 @@
 
 namespace lawcrate {
 
-LAWCRATE_DEFINE_PERSISTENT(CcsiDocInfo, CTleaf, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiDocInfo, "CcsiDocInfo", CTleaf, 0)
 
 CcsiDocInfo* docInfoOf(const Archive& ar) {
     return static_cast<CcsiDocInfo*>(ar.context());
@@ -66,7 +66,7 @@ void CcsiDocInfo::Serialize(Archive& ar) {
     if (ar.IsLoading() && formatVersion != kFormatVersion)
         throw ArchiveError(ArchiveCause::BadSchema,
                            "template format version " + std::to_string(formatVersion));
-    for (CMeasurement* m :
+    for (Measurement* m :
          {&leftMargin, &topMargin, &rightMargin, &bottomMargin, &reservedMeasurement})
         m->Serialize(ar);
     charStylePool.Serialize(ar);

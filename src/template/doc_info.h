@@ -20,7 +20,7 @@
 namespace lawcrate {
 
 class CcsiDocInfo : public CTleaf {
-    LAWCRATE_PERSISTENT(CcsiDocInfo)
+    LAWCRATE_PERSISTENT()
   public:
     static constexpr std::uint16_t kFormatVersion = 4;
 
@@ -29,7 +29,7 @@ class CcsiDocInfo : public CTleaf {
     void Serialize(Archive& ar) override; // the "DocInfo Stream"
 
     std::uint16_t formatVersion = kFormatVersion;
-    CMeasurement leftMargin, topMargin, rightMargin, bottomMargin;
+    Measurement leftMargin, topMargin, rightMargin, bottomMargin;
     std::uint16_t catalogKind = 0; // reserved value A
     std::string reservedStringA;
     std::uint16_t reservedB = 0;
@@ -45,7 +45,7 @@ class CcsiDocInfo : public CTleaf {
     std::uint32_t reservedD = 0;
     std::uint32_t reservedE = 0;
     std::uint64_t templateDate = 0; // FILETIME
-    CMeasurement reservedMeasurement;
+    Measurement reservedMeasurement;
 
     // Declared so that destruction runs body, question templates, fields and
     // rule base first, then the maps, then the pools their objects refer to.
@@ -54,7 +54,7 @@ class CcsiDocInfo : public CTleaf {
     CTstorage stringPool;
     TemplateIndexMaps indexMaps;
     CTnode externalMethods;
-    CcsiPickLists pickLists;
+    PickLists pickLists;
     RuleBase ruleBase;
     CcsiFields fields;
     CcsiIVQTemplates questionTemplates;

@@ -4,7 +4,7 @@
 
 namespace lawcrate {
 
-LAWCRATE_DEFINE_PERSISTENT(CExternalMethod, CTleaf, 0)
+LAWCRATE_DEFINE_PERSISTENT(CExternalMethod, "CExternalMethod", CTleaf, 0)
 
 void CExternalMethod::Serialize(Archive& ar) {
     CTleaf::Serialize(ar);

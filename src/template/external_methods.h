@@ -11,7 +11,7 @@
 namespace lawcrate {
 
 class CExternalMethod : public CTleaf {
-    LAWCRATE_PERSISTENT(CExternalMethod)
+    LAWCRATE_PERSISTENT()
   public:
     void Serialize(Archive& ar) override;
 

@@ -6,12 +6,12 @@
 
 namespace lawcrate {
 
-LAWCRATE_DEFINE_PERSISTENT(CcsiFieldToken, CTleaf, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiFields, CTnode, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiField, CTnode, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiEntryField, CcsiField, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiPiEntryField, CcsiEntryField, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiControlField, CcsiField, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiFieldToken, "CcsiFieldToken", CTleaf, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiFields, "CcsiFields", CTnode, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiField, "CcsiField", CTnode, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiEntryField, "CcsiEntryField", CcsiField, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiPiEntryField, "CcsiPiEntryField", CcsiEntryField, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiControlField, "CcsiControlField", CcsiField, 0)
 
 std::uint32_t tokenFromText(const std::string& text) {
     std::uint32_t token = 0;

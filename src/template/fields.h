@@ -53,7 +53,7 @@ bool isChoiceKind(FieldKind kind);
 bool isControlKind(FieldKind kind);
 
 class CcsiFieldToken : public CTleaf {
-    LAWCRATE_PERSISTENT(CcsiFieldToken)
+    LAWCRATE_PERSISTENT()
   public:
     void Serialize(Archive& ar) override; // the DWORD alone, no version word
     std::uint32_t value = 0;
@@ -61,14 +61,14 @@ class CcsiFieldToken : public CTleaf {
 
 // The root of the fields tree, the top object of the "Fields Stream".
 class CcsiFields : public CTnode {
-    LAWCRATE_PERSISTENT(CcsiFields)
+    LAWCRATE_PERSISTENT()
   public:
     CcsiFields();
     void Serialize(Archive& ar) override;
 };
 
 class CcsiField : public CTnode {
-    LAWCRATE_PERSISTENT(CcsiField)
+    LAWCRATE_PERSISTENT()
   public:
     enum Flags : std::uint16_t {
         JustifyMask = 0x0007,
@@ -97,7 +97,7 @@ class CcsiField : public CTnode {
 };
 
 class CcsiEntryField : public CcsiField {
-    LAWCRATE_PERSISTENT(CcsiEntryField)
+    LAWCRATE_PERSISTENT()
   public:
     void Serialize(Archive& ar) override;
 
@@ -115,7 +115,7 @@ class CcsiEntryField : public CcsiField {
 };
 
 class CcsiPiEntryField : public CcsiEntryField {
-    LAWCRATE_PERSISTENT(CcsiPiEntryField)
+    LAWCRATE_PERSISTENT()
   public:
     void Serialize(Archive& ar) override;
 
@@ -128,7 +128,7 @@ class CcsiPiEntryField : public CcsiEntryField {
 };
 
 class CcsiControlField : public CcsiField {
-    LAWCRATE_PERSISTENT(CcsiControlField)
+    LAWCRATE_PERSISTENT()
   public:
     void Serialize(Archive& ar) override;
 

@@ -7,25 +7,25 @@
 
 namespace lawcrate {
 
-CMeasurement CMeasurement::fromPoints(std::int32_t points) {
-    CMeasurement m;
+Measurement Measurement::fromPoints(std::int32_t points) {
+    Measurement m;
     m.raw_ = static_cast<std::uint32_t>(points);
     m.unit_ = Points;
     return m;
 }
 
-CMeasurement CMeasurement::fromFloat(float value, std::uint32_t unit) {
-    CMeasurement m;
+Measurement Measurement::fromFloat(float value, std::uint32_t unit) {
+    Measurement m;
     m.raw_ = std::bit_cast<std::uint32_t>(value);
     m.unit_ = unit;
     return m;
 }
 
-float CMeasurement::floatValue() const {
+float Measurement::floatValue() const {
     return unit_ == Points ? static_cast<float>(intValue()) : std::bit_cast<float>(raw_);
 }
 
-float CMeasurement::picas() const {
+float Measurement::picas() const {
     switch (unit_) {
     case Points:
         return static_cast<float>(intValue()) * 0.083333336f;
@@ -47,7 +47,7 @@ std::int32_t truncateToInt(float v) {
 }
 } // namespace
 
-std::int32_t CMeasurement::points() const {
+std::int32_t Measurement::points() const {
     // To the nearest point, halves upward (also below zero: -21.6 is -22).
     std::int32_t p = truncateToInt(std::floor(picas() * 12.0f + 0.5f));
     // Keep twips inside 32 bits.
@@ -55,11 +55,11 @@ std::int32_t CMeasurement::points() const {
     return p > limit ? limit : (p < -limit ? -limit : p);
 }
 
-bool CMeasurement::operator==(const CMeasurement& other) const {
+bool Measurement::operator==(const Measurement& other) const {
     return truncateToInt(picas() * 12.0f) == truncateToInt(other.picas() * 12.0f);
 }
 
-void CMeasurement::Serialize(Archive& ar) {
+void Measurement::Serialize(Archive& ar) {
     if (ar.IsLoading()) {
         std::uint16_t version = ar.readWord();
         if (version != 1)

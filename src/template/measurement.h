@@ -8,13 +8,13 @@ namespace lawcrate {
 
 class Archive;
 
-class CMeasurement {
+class Measurement {
   public:
     enum Unit : std::uint32_t { Points = 0, Picas = 1, Inches = 2 };
 
-    CMeasurement() = default;
-    static CMeasurement fromPoints(std::int32_t points);
-    static CMeasurement fromFloat(float value, std::uint32_t unit);
+    Measurement() = default;
+    static Measurement fromPoints(std::int32_t points);
+    static Measurement fromFloat(float value, std::uint32_t unit);
 
     std::uint32_t unit() const { return unit_; }
     std::uint32_t rawValue() const { return raw_; }
@@ -26,7 +26,7 @@ class CMeasurement {
     std::int32_t twips() const { return points() * 20; }
 
     // Equal when both come to the same whole number of points.
-    bool operator==(const CMeasurement& other) const;
+    bool operator==(const Measurement& other) const;
 
     // Version word 1, unit, value; any other version is a bad schema.
     void Serialize(Archive& ar);

@@ -4,7 +4,7 @@
 
 namespace lawcrate {
 
-LAWCRATE_DEFINE_PERSISTENT(CStringList, Persistent, 0)
+LAWCRATE_DEFINE_PERSISTENT(CStringList, "CStringList", Persistent, 0)
 
 void CStringList::Serialize(Archive& ar) {
     if (ar.IsLoading()) {
@@ -20,12 +20,12 @@ void CStringList::Serialize(Archive& ar) {
     }
 }
 
-const CStringList* CcsiPickLists::FindPickList(std::uint16_t key) const {
+const CStringList* PickLists::FindPickList(std::uint16_t key) const {
     auto it = lists_.find(key);
     return it == lists_.end() ? nullptr : it->second.get();
 }
 
-void CcsiPickLists::Serialize(Archive& ar) {
+void PickLists::Serialize(Archive& ar) {
     if (ar.IsLoading()) {
         lists_.clear();
         std::uint32_t n = ar.readCount(4); // key and reference

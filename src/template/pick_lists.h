@@ -12,13 +12,13 @@
 namespace lawcrate {
 
 class CStringList : public Persistent {
-    LAWCRATE_PERSISTENT(CStringList)
+    LAWCRATE_PERSISTENT()
   public:
     void Serialize(Archive& ar) override;
     std::vector<std::string> entries; // display order, Windows-1252
 };
 
-class CcsiPickLists {
+class PickLists {
   public:
     void Serialize(Archive& ar);
 

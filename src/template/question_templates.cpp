@@ -4,10 +4,10 @@
 
 namespace lawcrate {
 
-LAWCRATE_DEFINE_PERSISTENT(CAtoken, Persistent, 0)
-LAWCRATE_DEFINE_PERSISTENT(CIvqToken, CAtoken, 0)
-LAWCRATE_DEFINE_PERSISTENT(CIVQTemplate, CStorageItem, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiIVQTemplates, Persistent, 0)
+LAWCRATE_DEFINE_PERSISTENT(CAtoken, "CAtoken", Persistent, 0)
+LAWCRATE_DEFINE_PERSISTENT(CIvqToken, "CIvqToken", CAtoken, 0)
+LAWCRATE_DEFINE_PERSISTENT(CIVQTemplate, "CIVQTemplate", CStorageItem, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiIVQTemplates, "CcsiIVQTemplates", Persistent, 0)
 
 void CAtoken::setText(const std::string& s) {
     for (std::size_t i = 0; i < 4; ++i)

@@ -14,7 +14,7 @@
 namespace lawcrate {
 
 class CAtoken : public Persistent {
-    LAWCRATE_PERSISTENT(CAtoken)
+    LAWCRATE_PERSISTENT()
   public:
     CAtoken() : chars_{'A', 'A', 'A', 'A'} {}
     void Serialize(Archive& ar) override;
@@ -30,11 +30,11 @@ class CAtoken : public Persistent {
 
 // The question code of a screen; the document's bookmarks are keyed by it.
 class CIvqToken : public CAtoken {
-    LAWCRATE_PERSISTENT(CIvqToken)
+    LAWCRATE_PERSISTENT()
 };
 
 class CIVQTemplate : public CStorageItem {
-    LAWCRATE_PERSISTENT(CIVQTemplate)
+    LAWCRATE_PERSISTENT()
   public:
     void Serialize(Archive& ar) override;
     bool IsEqual(const CStorageItem& other) const override;
@@ -55,7 +55,7 @@ class CIVQTemplate : public CStorageItem {
 };
 
 class CcsiIVQTemplates : public Persistent {
-    LAWCRATE_PERSISTENT(CcsiIVQTemplates)
+    LAWCRATE_PERSISTENT()
   public:
     void Serialize(Archive& ar) override;
 

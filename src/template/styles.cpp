@@ -4,10 +4,10 @@
 
 namespace lawcrate {
 
-LAWCRATE_DEFINE_PERSISTENT(CcsiCharStyle, CStorageItem, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiParaStyle, CStorageItem, 0)
-LAWCRATE_DEFINE_PERSISTENT(CcsiString, CStorageItem, 0)
-LAWCRATE_DEFINE_PERSISTENT(CTab, Persistent, 1)
+LAWCRATE_DEFINE_PERSISTENT(CcsiCharStyle, "CcsiCharStyle", CStorageItem, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiParaStyle, "CcsiParaStyle", CStorageItem, 0)
+LAWCRATE_DEFINE_PERSISTENT(CcsiString, "CcsiString", CStorageItem, 0)
+LAWCRATE_DEFINE_PERSISTENT(CTab, "CTab", Persistent, 1)
 
 namespace {
 constexpr std::size_t kFaceNameField = 32;
@@ -65,11 +65,11 @@ void CTab::Serialize(Archive& ar) {
     position.Serialize(ar);
 }
 
-CTabList::CTabList(const CTabList& other) {
+TabList::TabList(const TabList& other) {
     *this = other;
 }
 
-CTabList& CTabList::operator=(const CTabList& other) {
+TabList& TabList::operator=(const TabList& other) {
     if (this == &other) return *this;
     tabs.clear();
     for (const auto& t : other.tabs) {
@@ -82,7 +82,7 @@ CTabList& CTabList::operator=(const CTabList& other) {
     return *this;
 }
 
-bool CTabList::operator==(const CTabList& other) const {
+bool TabList::operator==(const TabList& other) const {
     if (!(reservedMeasurement == other.reservedMeasurement) || tabs.size() != other.tabs.size())
         return false;
     for (std::size_t i = 0; i < tabs.size(); ++i)
@@ -92,7 +92,7 @@ bool CTabList::operator==(const CTabList& other) const {
     return true;
 }
 
-void CTabList::Serialize(Archive& ar) {
+void TabList::Serialize(Archive& ar) {
     if (ar.IsLoading()) {
         ar.readWord(); // list version, not checked
         std::uint32_t n = ar.readCount(2);
@@ -116,7 +116,7 @@ void CcsiParaStyle::Serialize(Archive& ar) {
                              &reservedJ, &reservedK, &reservedI})
         serializeWord(ar, *v);
     defaultCharStyle.Serialize(ar);
-    for (CMeasurement* m :
+    for (Measurement* m :
          {&leftIndent, &rightIndent, &indentAmount, &reservedMeasurement1, &reservedMeasurement2})
         m->Serialize(ar);
     tabList.Serialize(ar);

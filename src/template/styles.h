@@ -35,7 +35,7 @@ struct LogFont {
 };
 
 class CcsiCharStyle : public CStorageItem {
-    LAWCRATE_PERSISTENT(CcsiCharStyle)
+    LAWCRATE_PERSISTENT()
   public:
     static constexpr std::size_t kMaxFaceName = 31;
 
@@ -52,29 +52,29 @@ class CcsiCharStyle : public CStorageItem {
 };
 
 class CTab : public Persistent {
-    LAWCRATE_PERSISTENT(CTab)
+    LAWCRATE_PERSISTENT()
   public:
     void Serialize(Archive& ar) override;
 
     std::uint32_t reservedKind = 0;
-    CMeasurement position;
+    Measurement position;
 };
 
-class CTabList {
+class TabList {
   public:
-    CTabList() = default;
-    CTabList(const CTabList& other);
-    CTabList& operator=(const CTabList& other);
+    TabList() = default;
+    TabList(const TabList& other);
+    TabList& operator=(const TabList& other);
 
-    bool operator==(const CTabList& other) const;
+    bool operator==(const TabList& other) const;
     void Serialize(Archive& ar);
 
     std::vector<std::unique_ptr<CTab>> tabs;
-    CMeasurement reservedMeasurement;
+    Measurement reservedMeasurement;
 };
 
 class CcsiParaStyle : public CStorageItem {
-    LAWCRATE_PERSISTENT(CcsiParaStyle)
+    LAWCRATE_PERSISTENT()
   public:
     enum IndentMode : std::uint32_t { NoIndent = 0, FirstLine = 1, Hanging = 2 };
     enum Alignment : std::uint32_t { Left = 0, Centred = 1, Right = 2 };
@@ -84,12 +84,12 @@ class CcsiParaStyle : public CStorageItem {
     std::unique_ptr<CStorageItem> Clone() const override;
 
     CcsiCharStyle defaultCharStyle;
-    CMeasurement leftIndent;
-    CMeasurement rightIndent;
+    Measurement leftIndent;
+    Measurement rightIndent;
     std::uint32_t indentMode = NoIndent;
-    CMeasurement indentAmount;
-    CMeasurement reservedMeasurement1;
-    CMeasurement reservedMeasurement2;
+    Measurement indentAmount;
+    Measurement reservedMeasurement1;
+    Measurement reservedMeasurement2;
     std::uint32_t reservedF = 0;
     std::uint32_t alignment = Left;
     std::uint32_t reservedG = 0;
@@ -97,11 +97,11 @@ class CcsiParaStyle : public CStorageItem {
     std::uint32_t reservedI = 0;
     std::uint32_t reservedJ = 0;
     std::uint32_t reservedK = 0;
-    CTabList tabList;
+    TabList tabList;
 };
 
 class CcsiString : public CStorageItem {
-    LAWCRATE_PERSISTENT(CcsiString)
+    LAWCRATE_PERSISTENT()
   public:
     CcsiString() = default;
     explicit CcsiString(std::string t) : text(std::move(t)) {}

@@ -88,7 +88,7 @@ TEST(DumpCommand, FailuresSayWhyAndExitNonZero) {
         int exitCode;
         std::string message;
     } cases[] = {
-        {{damaged}, 1, "Fields Stream: CArchiveException: Reached end of file"},
+        {{damaged}, 1, "Fields Stream: archive error: Reached end of file"},
         {{::testing::TempDir() + "absent.CSI"}, 1, "Could not read CSI file."},
         {{}, 2, "usage"},
         {{damaged, "--bogus"}, 2, "usage"},

@@ -41,7 +41,7 @@ TEST_P(IncrementalComposition, AlwaysEqualsAFreshFullComposition) {
     auto fresh = load(bytes); // composed anew after every change
     testing::NewDocumentAnswers document(*live);
     DocumentAnswers& answers = document.answers;
-    CLogicMachine machine(*live, answers);
+    LogicMachine machine(*live, answers);
     DocumentText text(*live, answers);
     text.ComposeFull();
     EXPECT_FALSE(text.control().modified()) << "a document composed anew is unchanged";

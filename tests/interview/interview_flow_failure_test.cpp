@@ -60,7 +60,7 @@ TEST(InterviewFlowFailure, ShutsTheDocumentDown) {
         auto t = templateWithScreens(c.screens);
         testing::NewDocumentAnswers document(*t);
         DocumentAnswers& answers = document.answers;
-        CLogicMachine machine(*t, answers);
+        LogicMachine machine(*t, answers);
         testing::RecordingNotifier notifier;
         ScriptedInterviewView view(*t, answers, notifier);
         view.setAnswers(c.answers);

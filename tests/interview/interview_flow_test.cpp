@@ -31,7 +31,7 @@ struct Interview {
         EXPECT_EQ(store.OpenStore(storage->root()), kStoreOk);
         answers.setClock(kToday);
         if (!saved) StoreNewDocumentAnswers(*t, answers, kToday);
-        machine = std::make_unique<CLogicMachine>(*t, answers);
+        machine = std::make_unique<LogicMachine>(*t, answers);
         view = std::make_unique<ScriptedInterviewView>(*t, answers, notifier);
         flow = std::make_unique<InterviewFlow>(*t, answers, *machine, view->model(), kToday);
     }
@@ -95,7 +95,7 @@ struct Interview {
     std::unique_ptr<CompoundFile> storage = CompoundFile::createInMemory();
     AnswerStore store;
     DocumentAnswers answers{store};
-    std::unique_ptr<CLogicMachine> machine;
+    std::unique_ptr<LogicMachine> machine;
     testing::RecordingNotifier notifier;
     std::unique_ptr<ScriptedInterviewView> view;
     std::unique_ptr<InterviewFlow> flow;

@@ -282,8 +282,8 @@ PersistentInterview seriesInterview() {
     in.pages[2].status = PageStatus::PassEnd;
     in.pages[2].complete = 1;
     in.pages[2].seriesPage = 1;
-    in.bookmarks.Add(CBookmark::MakeKey("Name", 0), 1, 2);
-    in.bookmarks.Add(CBookmark::MakeKey("Kids", 1), 3, 4);
+    in.bookmarks.Add(InterviewBookmarks::MakeKey("Name", 0), 1, 2);
+    in.bookmarks.Add(InterviewBookmarks::MakeKey("Kids", 1), 3, 4);
     return in;
 }
 
@@ -469,12 +469,12 @@ TEST(InterviewBookmarks, KeyIsCodeThenHighByteThenLowByte) {
         {"WILL", 0x0102, "WILL12"}, {"WILL", 0xFFFF, "WILL255255"}, {"Willing", 1, "Will01"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CBookmark::MakeKey(c.code, c.instance), c.key) << c.code << " " << c.instance;
+        EXPECT_EQ(InterviewBookmarks::MakeKey(c.code, c.instance), c.key) << c.code << " " << c.instance;
 }
 
 // Four bookmarks whose screens do not rise in the order they were added.
-CBookmark fourBookmarks() {
-    CBookmark b;
+InterviewBookmarks fourBookmarks() {
+    InterviewBookmarks b;
     b.Add("AAAA00", 1, 2);
     b.Add("BBBB00", 2, 4);
     b.Add("CCCC00", 3, 3);
@@ -482,7 +482,7 @@ CBookmark fourBookmarks() {
     return b;
 }
 
-std::vector<std::string> keys(const CBookmark& b) {
+std::vector<std::string> keys(const InterviewBookmarks& b) {
     std::vector<std::string> k;
     for (const Bookmark& m : b.items())
         k.push_back(m.key);
@@ -490,7 +490,7 @@ std::vector<std::string> keys(const CBookmark& b) {
 }
 
 TEST(InterviewBookmarks, AddingAKeyTwiceKeepsTheFirst) {
-    CBookmark b = fourBookmarks();
+    InterviewBookmarks b = fourBookmarks();
     EXPECT_FALSE(b.Add("CCCC00", 9, 2));
     EXPECT_EQ(b.size(), 4u);
     EXPECT_EQ(b.at(2).pagePosition, 3u);
@@ -500,29 +500,29 @@ TEST(InterviewBookmarks, Truncations) {
     using Keys = std::vector<std::string>;
     struct Case {
         const char* what;
-        std::function<void(CBookmark&)> truncate;
+        std::function<void(InterviewBookmarks&)> truncate;
         Keys left;
     };
     const std::vector<Case> cases = {
         // Stops at the first screen above, even though a later one is not.
-        {"after screen 3", [](CBookmark& b) { b.TruncateAfterScreen(3); }, Keys{"AAAA00"}},
-        {"after screen 4", [](CBookmark& b) { b.TruncateAfterScreen(4); },
+        {"after screen 3", [](InterviewBookmarks& b) { b.TruncateAfterScreen(3); }, Keys{"AAAA00"}},
+        {"after screen 4", [](InterviewBookmarks& b) { b.TruncateAfterScreen(4); },
          Keys{"AAAA00", "BBBB00", "CCCC00"}},
-        {"after the last screen", [](CBookmark& b) { b.TruncateAfterScreen(5); },
+        {"after the last screen", [](InterviewBookmarks& b) { b.TruncateAfterScreen(5); },
          Keys{"AAAA00", "BBBB00", "CCCC00", "DDDD00"}},
-        {"after a screen below all", [](CBookmark& b) { b.TruncateAfterScreen(1); }, Keys{}},
-        {"at a middle key", [](CBookmark& b) { b.TruncateAtKey("CCCC00"); },
+        {"after a screen below all", [](InterviewBookmarks& b) { b.TruncateAfterScreen(1); }, Keys{}},
+        {"at a middle key", [](InterviewBookmarks& b) { b.TruncateAtKey("CCCC00"); },
          Keys{"AAAA00", "BBBB00"}},
-        {"at the first key", [](CBookmark& b) { b.TruncateAtKey("AAAA00"); }, Keys{}},
-        {"at the last key", [](CBookmark& b) { b.TruncateAtKey("DDDD00"); },
+        {"at the first key", [](InterviewBookmarks& b) { b.TruncateAtKey("AAAA00"); }, Keys{}},
+        {"at the last key", [](InterviewBookmarks& b) { b.TruncateAtKey("DDDD00"); },
          Keys{"AAAA00", "BBBB00", "CCCC00"}},
-        {"at an absent key", [](CBookmark& b) { b.TruncateAtKey("ZZZZ00"); },
+        {"at an absent key", [](InterviewBookmarks& b) { b.TruncateAtKey("ZZZZ00"); },
          Keys{"AAAA00", "BBBB00", "CCCC00", "DDDD00"}},
     };
     const Keys all = keys(fourBookmarks());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBookmark b = fourBookmarks();
+        InterviewBookmarks b = fourBookmarks();
         c.truncate(b);
         EXPECT_EQ(keys(b), c.left);
         // The key map follows the list: what is left is found at its place,
@@ -540,7 +540,7 @@ TEST(InterviewBookmarks, Truncations) {
 
 TEST(InterviewBookmarks, RecentIsMostRecentFirst) {
     using Keys = std::vector<std::string>;
-    const CBookmark b = fourBookmarks();
+    const InterviewBookmarks b = fourBookmarks();
     auto recentKeys = [&](std::size_t n) {
         Keys k;
         for (const Bookmark& m : b.Recent(n))
@@ -553,7 +553,7 @@ TEST(InterviewBookmarks, RecentIsMostRecentFirst) {
 }
 
 TEST(InterviewBookmarks, StoredForm) {
-    CBookmark b;
+    InterviewBookmarks b;
     b.Add("AB0012", 3, 0x0102);
     Archive out(noClasses());
     b.Serialize(out);
@@ -579,7 +579,7 @@ TEST(InterviewBookmarks, DamagedFormsLeaveTheBookmarksAsTheyWere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CBookmark b = fourBookmarks();
+        InterviewBookmarks b = fourBookmarks();
         Archive in(c.bytes, noClasses());
         EXPECT_THROW(b.Serialize(in), ArchiveError);
         EXPECT_EQ(b, fourBookmarks());

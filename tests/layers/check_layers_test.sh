@@ -17,7 +17,7 @@ expect_refused() {
   fi
   grep -q "$file" <<<"$out" || { echo "refused without naming $file: $out"; exit 1; }
 }
-expect_refused "an upward include" values/cdate.h '#include "answers/answer_value.h"'
+expect_refused "an upward include" values/date.h '#include "answers/answer_value.h"'
 expect_refused "the application layer from the flow" interview/interview_flow.cpp '#include "app/page_model.h"'
 expect_refused "Qt in the template layer" template/fields.cpp '#include <QString>'
 expect_refused "widgets in the document" document/composition.cpp '#include <QWidget>'

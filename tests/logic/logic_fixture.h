@@ -68,7 +68,7 @@ class LogicFixture : public ::testing::Test {
         ASSERT_EQ(tmpl->fieldCount(), kFieldCount);
         ASSERT_EQ(store.OpenStore(storage->root()), kStoreOk);
         methods = std::make_unique<ExternalMethods>(*tmpl, answers, registry);
-        machine = std::make_unique<CLogicMachine>(*tmpl, answers, methods.get());
+        machine = std::make_unique<LogicMachine>(*tmpl, answers, methods.get());
     }
 
     const CcsiField& field(std::uint16_t number) { return *tmpl->FindFieldByNumber(number); }
@@ -97,7 +97,7 @@ class LogicFixture : public ::testing::Test {
     DocumentAnswers answers{store};
     ExternalFunctionRegistry registry;
     std::unique_ptr<ExternalMethods> methods;
-    std::unique_ptr<CLogicMachine> machine;
+    std::unique_ptr<LogicMachine> machine;
 };
 
 } // namespace lawcrate::testing

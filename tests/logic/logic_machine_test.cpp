@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "values/cdate.h"
+#include "values/date.h"
 #include "logic_fixture.h"
 
 namespace lawcrate::testing {
@@ -122,7 +122,7 @@ TEST_F(LogicFixture, PageAndResults) {
     EXPECT_EQ(machine->fieldList, (std::vector<std::uint16_t>{kKidName, kKidAmount}));
 
     ASSERT_TRUE(run(Program().pushW(2).op(O::RETVAL).end()));
-    EXPECT_EQ(machine->resultKind, CLogicMachine::ResultKind::RetVal);
+    EXPECT_EQ(machine->resultKind, LogicMachine::ResultKind::RetVal);
     EXPECT_TRUE(machine->resultFlag);
     EXPECT_EQ(machine->resultValue, 3);
     EXPECT_FALSE(machine->pageFlag);
@@ -130,7 +130,7 @@ TEST_F(LogicFixture, PageAndResults) {
     ASSERT_TRUE(run(Program().pushW(2).op(O::RETVAL).end(), true, true));
     EXPECT_FALSE(machine->resultFlag);
     ASSERT_TRUE(run(Program().op(O::RETURN).end(), false));
-    EXPECT_EQ(machine->resultKind, CLogicMachine::ResultKind::Return);
+    EXPECT_EQ(machine->resultKind, LogicMachine::ResultKind::Return);
     EXPECT_FALSE(machine->resultFlag);
 
     EXPECT_FALSE(run(Program().op(O::FAIL).end()));
@@ -284,7 +284,7 @@ TEST_F(LogicFixture, HostileProgramsEndInsteadOfHanging) {
     // A count from the stack makes an opcode loop: every item costs a step.
     machine->stepBudget = 100000;
     EXPECT_FALSE(run(Program().pushW(60000).op(O::SEPARATORS).gotoOffset(0).end()));
-    machine->stepBudget = CLogicMachine::kStepBudget;
+    machine->stepBudget = LogicMachine::kStepBudget;
     // Too many references for SYNC.
     Program sync;
     for (int i = 0; i < 65; ++i)

@@ -8,9 +8,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A leaf with one word of its own, and a class whose stored schema is 1.
+// A leaf with one word of its own, stored under a name that is not its C++
+// name, and a class whose stored schema is 1.
 class TestLeaf : public CTleaf {
-    LAWCRATE_PERSISTENT(TestLeaf)
+    LAWCRATE_PERSISTENT()
   public:
     void Serialize(Archive& ar) override {
         CTleaf::Serialize(ar);
@@ -21,12 +22,12 @@ class TestLeaf : public CTleaf {
     }
     std::uint16_t value = 0;
 };
-LAWCRATE_DEFINE_PERSISTENT(TestLeaf, CTleaf, 0)
+LAWCRATE_DEFINE_PERSISTENT(TestLeaf, "CTestLeaf", CTleaf, 0)
 
 class Versioned : public Persistent {
-    LAWCRATE_PERSISTENT(Versioned)
+    LAWCRATE_PERSISTENT()
 };
-LAWCRATE_DEFINE_PERSISTENT(Versioned, Persistent, 1)
+LAWCRATE_DEFINE_PERSISTENT(Versioned, "Versioned", Persistent, 1)
 
 const ClassRegistry& registry() {
     static ClassRegistry r = [] {
@@ -150,7 +151,7 @@ TEST(ArchiveCounts, SmallAndEscapedForms) {
 TEST(ArchiveReferences, EveryTagForm) {
     // The first object of a new class: 0xFFFF, class record (index 1), object (index 2);
     // a second of the same class: 0x8001 (index 3); then back-references.
-    Bytes data = cat({classRecord(0, "TestLeaf"),
+    Bytes data = cat({classRecord(0, "CTestLeaf"),
                       {0, 0, 7, 0},                               // version, value
                       {0x01, 0x80, 0, 0, 8, 0},                   // known class 1
                       {0x02, 0x00},                               // back-reference to 2
@@ -181,7 +182,7 @@ TEST(ArchiveReferences, WriterUsesTheSameForms) {
     out.WriteObject(&b);
     out.WriteObject(&a);
     out.WriteObject(nullptr);
-    Bytes expected = cat({classRecord(0, "TestLeaf"),
+    Bytes expected = cat({classRecord(0, "CTestLeaf"),
                           {0, 0, 7, 0},
                           {0x01, 0x80, 0, 0, 8, 0},
                           {0x02, 0x00},
@@ -209,7 +210,7 @@ TEST(ArchiveReferences, LargeIndexesUseTheEscape) {
 }
 
 TEST(ArchiveReferences, DamagedReferencesFail) {
-    Bytes leaf = cat({classRecord(0, "TestLeaf"), {0, 0, 1, 0}});
+    Bytes leaf = cat({classRecord(0, "CTestLeaf"), {0, 0, 1, 0}});
     struct Case {
         const char* name;
         Bytes data;
@@ -224,10 +225,11 @@ TEST(ArchiveReferences, DamagedReferencesFail) {
         {"known class naming an object", cat({leaf, {0x02, 0x80}}), 2, ArchiveCause::BadIndex},
         {"escaped index beyond the last", {0xFF, 0x7F, 0x09, 0, 0, 0}, 1, ArchiveCause::BadIndex},
         {"unknown class", classRecord(0, "CNoSuchClass"), 1, ArchiveCause::BadClass},
+        {"a C++ name, not the stored one", classRecord(0, "TestLeaf"), 1, ArchiveCause::BadClass},
         {"class name of 64 characters", classRecord(0, std::string(64, 'C')), 1,
          ArchiveCause::BadClass},
         {"schema differs", classRecord(0, "Versioned"), 1, ArchiveCause::BadSchema},
-        {"object cut short", cat({classRecord(0, "TestLeaf"), {0, 0, 1}}), 1,
+        {"object cut short", cat({classRecord(0, "CTestLeaf"), {0, 0, 1}}), 1,
          ArchiveCause::EndOfFile},
         {"tag cut short", {0xFF}, 1, ArchiveCause::EndOfFile},
     };
@@ -238,7 +240,7 @@ TEST(ArchiveReferences, DamagedReferencesFail) {
 }
 
 TEST(ArchiveReferences, RequiredClassIsChecked) {
-    Bytes leaf = cat({classRecord(0, "TestLeaf"), {0, 0, 1, 0}});
+    Bytes leaf = cat({classRecord(0, "CTestLeaf"), {0, 0, 1, 0}});
     EXPECT_EQ(causeOfReading(leaf, 1, &CTnode::classInfo), ArchiveCause::BadClass);
     EXPECT_EQ(causeOfReading(leaf, 1, &CTleaf::classInfo), ArchiveCause::None);
     // Also for a back-reference.
@@ -279,7 +281,7 @@ TEST(ArchiveNodes, DamagedTreesAreRefused) {
     } cases[] = {
         // root has two children: a leaf, then the same leaf again.
         {"one child placed twice",
-         cat({{0, 0, 2, 0}, classRecord(0, "TestLeaf"), {0, 0, 1, 0}, {0x02, 0x00}})},
+         cat({{0, 0, 2, 0}, classRecord(0, "CTestLeaf"), {0, 0, 1, 0}, {0x02, 0x00}})},
         // a node whose child is the node itself.
         {"a node inside itself", cat({{0, 0, 1, 0}, node, {0, 0, 1, 0}, {0x02, 0x00}})},
         {"a null child", {0, 0, 1, 0, 0, 0}},

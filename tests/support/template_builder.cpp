@@ -4,8 +4,8 @@ namespace lawcrate::testing {
 
 TemplateBuilder::TemplateBuilder() : info_(std::make_unique<CcsiDocInfo>()) {
     info_->title = "Example";
-    info_->leftMargin = info_->rightMargin = CMeasurement::fromFloat(1.0f, CMeasurement::Inches);
-    info_->topMargin = info_->bottomMargin = CMeasurement::fromPoints(72);
+    info_->leftMargin = info_->rightMargin = Measurement::fromFloat(1.0f, Measurement::Inches);
+    info_->topMargin = info_->bottomMargin = Measurement::fromPoints(72);
 }
 
 template <class T> T* TemplateBuilder::append(CTnode* parent) {
@@ -160,10 +160,10 @@ std::unique_ptr<CcsiDocInfo> buildEveryClassTemplate() {
     CcsiParaStyle* body = b.addParaStyle();
     CcsiParaStyle* heading = b.addParaStyle(CcsiParaStyle::Centred);
     heading->indentMode = CcsiParaStyle::Hanging;
-    heading->indentAmount = CMeasurement::fromFloat(0.5f, CMeasurement::Inches);
+    heading->indentAmount = Measurement::fromFloat(0.5f, Measurement::Inches);
     for (float inches : {1.0f, 2.5f}) {
         auto tab = std::make_unique<CTab>();
-        tab->position = CMeasurement::fromFloat(inches, CMeasurement::Inches);
+        tab->position = Measurement::fromFloat(inches, Measurement::Inches);
         heading->tabList.tabs.push_back(std::move(tab));
     }
     CcsiString* defaultAmount = b.addString("1000");

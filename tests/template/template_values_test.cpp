@@ -15,19 +15,19 @@ namespace {
 TEST(Measurement, ConversionsAndEquality) {
     struct Case {
         const char* name;
-        CMeasurement m;
+        Measurement m;
         float picas;
         int points;
         int twips;
     } cases[] = {
-        {"18 points", CMeasurement::fromPoints(18), 1.5f, 18, 360},
-        {"1.5 picas", CMeasurement::fromFloat(1.5f, CMeasurement::Picas), 1.5f, 18, 360},
-        {"a quarter inch", CMeasurement::fromFloat(0.25f, CMeasurement::Inches), 1.5f, 18, 360},
-        {"unknown units are inches", CMeasurement::fromFloat(1.0f, 7), 6.0f, 72, 1440},
-        {"negative points", CMeasurement::fromPoints(-12), -1.0f, -12, -240},
-        {"a negative half rounds up", CMeasurement::fromFloat(-1.0f / 24, CMeasurement::Picas),
+        {"18 points", Measurement::fromPoints(18), 1.5f, 18, 360},
+        {"1.5 picas", Measurement::fromFloat(1.5f, Measurement::Picas), 1.5f, 18, 360},
+        {"a quarter inch", Measurement::fromFloat(0.25f, Measurement::Inches), 1.5f, 18, 360},
+        {"unknown units are inches", Measurement::fromFloat(1.0f, 7), 6.0f, 72, 1440},
+        {"negative points", Measurement::fromPoints(-12), -1.0f, -12, -240},
+        {"a negative half rounds up", Measurement::fromFloat(-1.0f / 24, Measurement::Picas),
          -1.0f / 24, 0, 0},
-        {"negative, nearest", CMeasurement::fromFloat(-0.3f, CMeasurement::Inches), -1.8f, -22,
+        {"negative, nearest", Measurement::fromFloat(-0.3f, Measurement::Inches), -1.8f, -22,
          -440},
     };
     for (const auto& c : cases) {
@@ -37,13 +37,13 @@ TEST(Measurement, ConversionsAndEquality) {
         EXPECT_EQ(c.m.twips(), c.twips);
     }
     auto picasOfPoints = [](float points) {
-        return CMeasurement::fromFloat(points / 12.0f, CMeasurement::Picas);
+        return Measurement::fromFloat(points / 12.0f, Measurement::Picas);
     };
     EXPECT_TRUE(picasOfPoints(10.4f) == picasOfPoints(10.45f));
     EXPECT_FALSE(picasOfPoints(10.0f) == picasOfPoints(11.0f));
     // Damaged values stay finite.
-    EXPECT_EQ(CMeasurement::fromFloat(3e38f, CMeasurement::Inches).twips() % 20, 0);
-    EXPECT_EQ(CMeasurement::fromFloat(std::numeric_limits<float>::quiet_NaN(), CMeasurement::Inches)
+    EXPECT_EQ(Measurement::fromFloat(3e38f, Measurement::Inches).twips() % 20, 0);
+    EXPECT_EQ(Measurement::fromFloat(std::numeric_limits<float>::quiet_NaN(), Measurement::Inches)
                   .points(),
               0);
 }
@@ -52,7 +52,7 @@ TEST(Measurement, VersionsOtherThanOneAreRefused) {
     for (std::uint16_t version : {0, 2}) {
         Bytes data{std::uint8_t(version), 0, 0, 0, 18, 0, 0, 0};
         Archive ar(data, templateClasses());
-        CMeasurement m;
+        Measurement m;
         try {
             m.Serialize(ar);
             ADD_FAILURE();
@@ -66,7 +66,7 @@ TEST(Styles, TabsCheckTheirVersionAndSchema) {
     TemplateBuilder b;
     CcsiParaStyle* style = b.addParaStyle();
     auto tab = std::make_unique<CTab>();
-    tab->position = CMeasurement::fromPoints(36);
+    tab->position = Measurement::fromPoints(36);
     style->tabList.tabs.push_back(std::move(tab));
     auto file = writeTemplate(b.info());
     const Bytes good = file->root().openStream("DocInfo Stream")->data();
@@ -97,13 +97,13 @@ TEST(Styles, EqualityAndClones) {
     TemplateBuilder b;
     CcsiParaStyle* a = b.addParaStyle(CcsiParaStyle::Right);
     auto tab = std::make_unique<CTab>();
-    tab->position = CMeasurement::fromPoints(72);
+    tab->position = Measurement::fromPoints(72);
     a->tabList.tabs.push_back(std::move(tab));
     auto clone = a->Clone();
     EXPECT_TRUE(a->IsEqual(*clone));
     EXPECT_EQ(clone->refCount(), 1);
     EXPECT_EQ(clone->parent(), nullptr);
-    static_cast<CcsiParaStyle&>(*clone).tabList.tabs[0]->position = CMeasurement::fromPoints(73);
+    static_cast<CcsiParaStyle&>(*clone).tabList.tabs[0]->position = Measurement::fromPoints(73);
     EXPECT_FALSE(a->IsEqual(*clone));
 
     CcsiCharStyle* c = b.addCharStyle("Arial", 100);
@@ -203,7 +203,7 @@ TEST(MapsWithRepeatedKeys, TheLaterEntryWins) {
     out.WriteObject(&first);
     out.writeWord(7);
     out.WriteObject(&second);
-    CcsiPickLists lists;
+    PickLists lists;
     Archive in(out.bytes(), templateClasses());
     lists.Serialize(in);
     ASSERT_TRUE(lists.FindPickList(7));
@@ -236,7 +236,7 @@ TEST(MapsWithRepeatedKeys, OneObjectUnderTwoKeysIsRefused) {
         out.WriteObject(&list);
         out.writeWord(secondKey);
         out.WriteObject(&list); // a back-reference
-        CcsiPickLists lists;
+        PickLists lists;
         Archive in(out.bytes(), templateClasses());
         try {
             lists.Serialize(in);

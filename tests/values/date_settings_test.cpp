@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "values/cdate.h"
+#include "values/date.h"
 #include "values/date_settings.h"
 #include "platform/ini_file.h"
 
@@ -108,9 +108,9 @@ TEST_F(SettingsFile, RegionalSettingsReplaceTheUsualOnes) {
     const DateSettings settings = LoadDateSettings(ini);
     EXPECT_EQ(settings.separator, '.');
     EXPECT_EQ(settings.shortDateOrder, ShortDateOrder::DayFirst);
-    const CDate date = MakeDate(3, 15, 1997, in1997);
+    const Date date = MakeDate(3, 15, 1997, in1997);
     EXPECT_EQ(FormatLongDate(date, settings), "15. March 1997");
-    EXPECT_EQ(ParseDate("15.3.97", CDate(), settings, in1997), date);
+    EXPECT_EQ(ParseDate("15.3.97", Date(), settings, in1997), date);
 }
 
 TEST_F(SettingsFile, MissingOrUnusableKeysKeepTheUsualOnes) {

@@ -14,10 +14,10 @@
 
 namespace lawcrate {
 
-class CDate {
+class Date {
   public:
-    constexpr CDate() = default;
-    constexpr explicit CDate(std::int32_t julianDay) : day_(julianDay) {}
+    constexpr Date() = default;
+    constexpr explicit Date(std::int32_t julianDay) : day_(julianDay) {}
 
     constexpr std::int32_t julianDay() const { return day_; }
     // No date: 0, or a negative number read from a damaged file.
@@ -25,11 +25,11 @@ class CDate {
 
     // The date days later (earlier when negative); no date when this is no
     // date or the result would not be a date.
-    CDate plusDays(std::int64_t days) const;
+    Date plusDays(std::int64_t days) const;
 
-    friend constexpr auto operator<=>(CDate, CDate) = default;
+    friend constexpr auto operator<=>(Date, Date) = default;
     // The number of days from b to a.
-    friend constexpr std::int64_t operator-(CDate a, CDate b) {
+    friend constexpr std::int64_t operator-(Date a, Date b) {
         return std::int64_t{a.day_} - std::int64_t{b.day_};
     }
 
@@ -50,22 +50,22 @@ bool IsLeapYear(int year);
 // The date, or no date when it does not exist. A year from 0 to 99 is taken
 // in the century that puts it nearest to the clock's year (in 1997: 5 is
 // 2005, 46 is 2046, 47 is 1947).
-CDate MakeDate(int month, int day, int year, const Clock& clock = systemClock());
+Date MakeDate(int month, int day, int year, const Clock& clock = systemClock());
 
 // The inverse of MakeDate (with the full year); all zeros for no date.
-DateParts SplitDate(CDate date);
+DateParts SplitDate(Date date);
 
 // 1 Monday ... 7 Sunday; 0 for no date.
-int Weekday(CDate date);
+int Weekday(Date date);
 
-CDate Today(const Clock& clock = systemClock());
+Date Today(const Clock& clock = systemClock());
 
 // Reads a date the user typed: "today", a day alone ("20"), a day and a month
 // ("3/15", "15 mar"), or all three ("3/15/97", "March 15, 1997"), in the
 // order of the short-date setting unless a month name tells. What is left out
 // comes from reference (today when reference is no date). No date when the
 // text cannot be read or the date does not exist.
-CDate ParseDate(std::string_view text, CDate reference,
+Date ParseDate(std::string_view text, Date reference,
                 const DateSettings& settings = dateSettings(), const Clock& clock = systemClock());
 
 // Typed years "0" and "00" are not numbers to ParseDate, so the date entry
@@ -76,10 +76,10 @@ bool FixZeroYear(std::string& text);
 // What the date entry makes of its text: at most 29 characters, the zero-year
 // rule unless the text is "today", then ParseDate against today. No date for
 // an empty or unreadable text.
-CDate ReadDateEntry(std::string_view text, const DateSettings& settings = dateSettings(),
+Date ReadDateEntry(std::string_view text, const DateSettings& settings = dateSettings(),
                     const Clock& clock = systemClock());
 
 // The date in the long-date format of settings; empty text for no date.
-std::string FormatLongDate(CDate date, const DateSettings& settings = dateSettings());
+std::string FormatLongDate(Date date, const DateSettings& settings = dateSettings());
 
 } // namespace lawcrate

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "values/cdate.h"
+#include "values/date.h"
 
 namespace lawcrate {
 namespace {
 
 // "1997-03-15", or "no date"; failures then read as dates.
-std::string ymd(CDate date) {
+std::string ymd(Date date) {
     if (date.isNull()) return "no date";
     const DateParts p = SplitDate(date);
     char buffer[48];
@@ -33,7 +33,7 @@ TEST(Calendar, JulianDayNumbersAndWeekdays) {
         {1, 1, 100, 1757585, 5},  {11, 25, -4713, 1, 2},      {6, 3, 5874898, INT32_MAX, 2},
     };
     for (const Case& c : cases) {
-        const CDate date = MakeDate(c.month, c.day, c.year, in1997);
+        const Date date = MakeDate(c.month, c.day, c.year, in1997);
         EXPECT_EQ(date.julianDay(), c.julianDay) << c.year << "-" << c.month << "-" << c.day;
         EXPECT_EQ(Weekday(date), c.weekday) << c.year << "-" << c.month << "-" << c.day;
         EXPECT_EQ(SplitDate(date), (DateParts{c.month, c.day, c.year})) << c.julianDay;
@@ -43,10 +43,10 @@ TEST(Calendar, JulianDayNumbersAndWeekdays) {
 // Every day of a span must split into the day after the previous one, and
 // come back to its own number.
 void expectConsecutiveDays(std::int32_t first, std::int32_t last) {
-    DateParts previous = SplitDate(CDate(first));
+    DateParts previous = SplitDate(Date(first));
     for (std::int64_t day = std::int64_t{first} + 1; day <= last; ++day) {
         const auto jd = static_cast<std::int32_t>(day);
-        const DateParts p = SplitDate(CDate(jd));
+        const DateParts p = SplitDate(Date(jd));
         const bool nextDay =
             p.year == previous.year && p.month == previous.month && p.day == previous.day + 1;
         const bool nextMonth =
@@ -113,7 +113,7 @@ TEST(Calendar, TwoDigitYearsTakeTheNearestCentury) {
 }
 
 TEST(Calendar, NoDateStaysNoDate) {
-    for (const CDate none : {CDate(), CDate(-5), CDate(INT32_MIN)}) {
+    for (const Date none : {Date(), Date(-5), Date(INT32_MIN)}) {
         EXPECT_TRUE(none.isNull());
         EXPECT_EQ(SplitDate(none), DateParts{});
         EXPECT_EQ(Weekday(none), 0);
@@ -123,17 +123,17 @@ TEST(Calendar, NoDateStaysNoDate) {
 }
 
 TEST(Calendar, DifferenceAndArithmetic) {
-    const CDate y2000 = MakeDate(1, 1, 2000, in1997);
-    const CDate y2001 = MakeDate(1, 1, 2001, in1997);
+    const Date y2000 = MakeDate(1, 1, 2000, in1997);
+    const Date y2001 = MakeDate(1, 1, 2001, in1997);
     EXPECT_EQ(y2001 - y2000, 366);
     EXPECT_EQ(y2000 - y2001, -366);
     EXPECT_LT(y2000, y2001);
-    EXPECT_EQ(CDate(INT32_MAX) - CDate(INT32_MIN), std::int64_t{INT32_MAX} - INT32_MIN);
+    EXPECT_EQ(Date(INT32_MAX) - Date(INT32_MIN), std::int64_t{INT32_MAX} - INT32_MIN);
     EXPECT_EQ(y2000.plusDays(366), y2001);
     EXPECT_EQ(y2001.plusDays(-366), y2000);
     EXPECT_TRUE(y2000.plusDays(-y2000.julianDay()).isNull()); // day 0
-    EXPECT_EQ(CDate(INT32_MAX - 1).plusDays(1), CDate(INT32_MAX));
-    EXPECT_TRUE(CDate(INT32_MAX).plusDays(1).isNull());
+    EXPECT_EQ(Date(INT32_MAX - 1).plusDays(1), Date(INT32_MAX));
+    EXPECT_TRUE(Date(INT32_MAX).plusDays(1).isNull());
     EXPECT_TRUE(y2000.plusDays(INT64_MAX).isNull());
     EXPECT_TRUE(y2000.plusDays(INT64_MIN).isNull());
 }
@@ -157,7 +157,7 @@ struct ParseCase {
 
 class ParseDateTest : public ::testing::Test {
   protected:
-    void expectAll(const DateSettings& settings, CDate reference,
+    void expectAll(const DateSettings& settings, Date reference,
                    std::initializer_list<ParseCase> cases) const {
         for (const ParseCase& c : cases)
             EXPECT_EQ(ymd(ParseDate(c.text, reference, settings, today)), c.expected)
@@ -165,7 +165,7 @@ class ParseDateTest : public ::testing::Test {
     }
 
     const FixedClock today{1997, 10, 3};
-    const CDate june15 = MakeDate(6, 15, 1997, today);
+    const Date june15 = MakeDate(6, 15, 1997, today);
 };
 
 TEST_F(ParseDateTest, MonthFirst) {
@@ -201,7 +201,7 @@ TEST_F(ParseDateTest, MonthFirst) {
 
 TEST_F(ParseDateTest, MissingPartsComeFromTodayWithoutAReference) {
     const DateSettings settings;
-    expectAll(settings, CDate(), {{"20", "1997-10-20"}, {"3/15", "1997-03-15"}});
+    expectAll(settings, Date(), {{"20", "1997-10-20"}, {"3/15", "1997-03-15"}});
 }
 
 TEST_F(ParseDateTest, DayFirst) {
@@ -288,7 +288,7 @@ TEST(FixZeroYear, OnlyALastComponentOfZerosBecomes2000) {
 TEST(FixZeroYear, MakesAZeroYearReadable) {
     std::string text = "1/1/00";
     FixZeroYear(text);
-    EXPECT_EQ(ymd(ParseDate(text, CDate(), DateSettings{}, in1997)), "2000-01-01");
+    EXPECT_EQ(ymd(ParseDate(text, Date(), DateSettings{}, in1997)), "2000-01-01");
 }
 
 TEST(FormatLongDate, FollowsThePicture) {
@@ -310,7 +310,7 @@ TEST(FormatLongDate, FollowsThePicture) {
         {"yyyy.MM.dd", "1997.01.05"},
         {"MMMM yyyy", "January 05, 1997"}, // no day: the usual picture
     };
-    const CDate date = MakeDate(1, 5, 1997, in1997);
+    const Date date = MakeDate(1, 5, 1997, in1997);
     for (const Case& c : cases)
         EXPECT_EQ(FormatLongDate(date, compileDateSettings("/", "M/d/yy", c.picture)), c.shown)
             << c.picture;

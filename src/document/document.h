@@ -25,7 +25,7 @@
 
 namespace lawcrate {
 
-class CLogicMachine;
+class LogicMachine;
 class CompoundFile;
 class DocumentText;
 class Notifier;
@@ -76,7 +76,7 @@ class DocumentHost {
     virtual void EndBusy() {}
 };
 
-class CHbriefDoc {
+class Document {
   public:
     // Saving needs this much free space (kilobytes) in the file's folder.
     static constexpr std::uint64_t kMinimumFreeKilobytes = 250;
@@ -90,10 +90,10 @@ class CHbriefDoc {
         std::string profileName;
     };
 
-    CHbriefDoc(Notifier& notifier, DocumentHost& host, Settings settings);
-    ~CHbriefDoc();
-    CHbriefDoc(const CHbriefDoc&) = delete;
-    CHbriefDoc& operator=(const CHbriefDoc&) = delete;
+    Document(Notifier& notifier, DocumentHost& host, Settings settings);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 
     // A new document from the template file; false when it cannot be made.
     bool NewDocument(const std::string& templatePath);
@@ -142,7 +142,7 @@ class CHbriefDoc {
 
     Template* tmpl() { return t_.get(); }
     DocumentAnswers* answers() { return answers_.get(); }
-    CLogicMachine* machine() { return machine_.get(); }
+    LogicMachine* machine() { return machine_.get(); }
     DocumentText* text() { return text_.get(); }
     const DocumentContents& contents() const { return contents_; }
     DocumentContents& contents() { return contents_; }
@@ -167,7 +167,7 @@ class CHbriefDoc {
     std::unique_ptr<CompoundFile> file_;
     std::unique_ptr<AnswerStore> store_;
     std::unique_ptr<DocumentAnswers> answers_;
-    std::unique_ptr<CLogicMachine> machine_;
+    std::unique_ptr<LogicMachine> machine_;
     std::unique_ptr<DocumentText> text_;
     DocumentContents contents_;
     std::optional<PersistentInterview> savedInterview_;

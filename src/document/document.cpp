@@ -1,4 +1,4 @@
-#include "document/hbrief_doc.h"
+#include "document/document.h"
 
 #include <sys/statvfs.h>
 
@@ -51,17 +51,17 @@ std::uint64_t DocumentHost::FreeKilobytes(const std::string& folder) {
     return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize / 1024;
 }
 
-CHbriefDoc::CHbriefDoc(Notifier& notifier, DocumentHost& host, Settings settings)
+Document::Document(Notifier& notifier, DocumentHost& host, Settings settings)
     : notifier_(notifier), host_(host), settings_(std::move(settings)),
       autosave_(settings_.autosave.minutes) {}
 
-CHbriefDoc::~CHbriefDoc() {
+Document::~Document() {
     if (isLoaded()) host_.StopAutosaveTimer();
     freeDocument();
     if (!settings_.backupFolder.empty()) RemoveBackups(settings_.backupFolder);
 }
 
-void CHbriefDoc::freeDocument() {
+void Document::freeDocument() {
     // Listeners and users of the answers go before the answers, the answers
     // before their store, the store before its file.
     text_.reset();
@@ -81,7 +81,7 @@ void CHbriefDoc::freeDocument() {
     savedAnswerChanges_ = 0;
 }
 
-bool CHbriefDoc::openAnswers(CompoundFile& file) {
+bool Document::openAnswers(CompoundFile& file) {
     store_ = std::make_unique<AnswerStore>();
     if (const int code = store_->OpenStore(file.root()); code != kStoreOk) {
         notifier_.notify(AnswerStoreMessage(code, file.path()), kApplicationTitle,
@@ -89,29 +89,29 @@ bool CHbriefDoc::openAnswers(CompoundFile& file) {
         return false;
     }
     answers_ = std::make_unique<DocumentAnswers>(*store_);
-    machine_ = std::make_unique<CLogicMachine>(*t_, *answers_);
+    machine_ = std::make_unique<LogicMachine>(*t_, *answers_);
     text_ = std::make_unique<DocumentText>(*t_, *answers_, settings_.composition);
     return true;
 }
 
-bool CHbriefDoc::isModified() const {
+bool Document::isModified() const {
     return modified_ || (text_ && text_->control().modified()) ||
            (store_ && store_->changeCount() != savedAnswerChanges_);
 }
 
-void CHbriefDoc::setModified(bool modified) {
+void Document::setModified(bool modified) {
     modified_ = modified;
     if (text_) text_->control().setModified(modified);
     if (store_ && !modified) savedAnswerChanges_ = store_->changeCount();
 }
 
-void CHbriefDoc::setMode(ApplicationMode mode) {
+void Document::setMode(ApplicationMode mode) {
     mode_ = mode;
     const bool preview = mode == ApplicationMode::Preview;
     if (text_ && text_->previewColouring() != preview) text_->RecolourForPreview(preview);
 }
 
-void CHbriefDoc::RefreshForPreferences(const CompositionSettings& settings) {
+void Document::RefreshForPreferences(const CompositionSettings& settings) {
     settings_.composition = settings;
     if (!text_) return;
     // The editor's text is the user's own: it keeps its look, and the new
@@ -124,7 +124,7 @@ void CHbriefDoc::RefreshForPreferences(const CompositionSettings& settings) {
 
 // ---- new and open ------------------------------------------------------
 
-bool CHbriefDoc::NewDocument(const std::string& templatePath) {
+bool Document::NewDocument(const std::string& templatePath) {
     if (!host_.AgreeToNewDocument()) return false;
     mode_ = ApplicationMode::MainScreen;
     freeDocument();
@@ -161,7 +161,7 @@ bool CHbriefDoc::NewDocument(const std::string& templatePath) {
     return true;
 }
 
-bool CHbriefDoc::askOpenPassword(const std::string& stored) {
+bool Document::askOpenPassword(const std::string& stored) {
     for (int attempt = 0; attempt < kPasswordAttempts; ++attempt) {
         const std::optional<std::string> entered = host_.AskOpenPassword();
         if (!entered) return false;
@@ -172,7 +172,7 @@ bool CHbriefDoc::askOpenPassword(const std::string& stored) {
     return false;
 }
 
-void CHbriefDoc::reportStorageFailure(const std::exception& e, const std::string& path) {
+void Document::reportStorageFailure(const std::exception& e, const std::string& path) {
     const auto* storage = dynamic_cast<const StorageError*>(&e);
     std::string text;
     if (storage)
@@ -184,7 +184,7 @@ void CHbriefDoc::reportStorageFailure(const std::exception& e, const std::string
     notifier_.notify(text, kApplicationTitle, NotifyButtons::Ok, NotifyIcon::Error);
 }
 
-bool CHbriefDoc::OpenDocument(const std::string& path) {
+bool Document::OpenDocument(const std::string& path) {
     std::unique_ptr<Template> checkedTemplate;
     const DocumentClassification c =
         ClassifyDocument(path, path_, settings_.templateFolders, &checkedTemplate);
@@ -319,7 +319,7 @@ bool CHbriefDoc::OpenDocument(const std::string& path) {
 
 // ---- saving ------------------------------------------------------------
 
-SaveChangesAnswer CHbriefDoc::SaveChangesPrompt() {
+SaveChangesAnswer Document::SaveChangesPrompt() {
     if (!isLoaded()) return SaveChangesAnswer::No;
     if (saved_ && !isModified()) return SaveChangesAnswer::No;
     const std::string question = "Save changes to " + utf8ToCp1252(title_) + "?";
@@ -334,14 +334,14 @@ SaveChangesAnswer CHbriefDoc::SaveChangesPrompt() {
     }
 }
 
-bool CHbriefDoc::Save() {
+bool Document::Save() {
     if (!isLoaded()) return true;
     if (!saved_) return SaveAs();
     if (!isModified()) return true;
     return SaveDocument(path_);
 }
 
-std::string CHbriefDoc::ProposedSaveAsPath(const std::string& folder) const {
+std::string Document::ProposedSaveAsPath(const std::string& folder) const {
     const std::string extension = mode_ == ApplicationMode::Editor ? ".pef" : ".lcr";
     if (saved_) {
         const fs::path name = fs::path(path_).filename();
@@ -355,7 +355,7 @@ std::string CHbriefDoc::ProposedSaveAsPath(const std::string& folder) const {
     return FreeNumberedName(folder, stem, extension);
 }
 
-bool CHbriefDoc::SaveAs() {
+bool Document::SaveAs() {
     if (!isLoaded()) return false;
     const std::string folder =
         saved_ ? fs::path(path_).parent_path().string() : settings_.backupFolder;
@@ -364,7 +364,7 @@ bool CHbriefDoc::SaveAs() {
     return SaveDocument(*chosen);
 }
 
-void CHbriefDoc::writeStreams() {
+void Document::writeStreams() {
     if (std::optional<PersistentInterview> interview = host_.InterviewForSave())
         contents_.interview = std::move(interview);
     else
@@ -379,7 +379,7 @@ void CHbriefDoc::writeStreams() {
         throw std::runtime_error("answers: " + AnswerStoreMessage(code, file_->path()));
 }
 
-bool CHbriefDoc::SaveDocument(const std::string& path) {
+bool Document::SaveDocument(const std::string& path) {
     if (!isLoaded()) return false;
     const std::string folder = fs::path(path).parent_path().string();
     if (host_.FreeKilobytes(folder.empty() ? "." : folder) < kMinimumFreeKilobytes) {
@@ -420,7 +420,7 @@ bool CHbriefDoc::SaveDocument(const std::string& path) {
 
 // ---- closing -----------------------------------------------------------
 
-bool CHbriefDoc::Close() {
+bool Document::Close() {
     if (SaveChangesPrompt() == SaveChangesAnswer::Cancel) {
         cancelClose_ = true;
         return false;
@@ -439,7 +439,7 @@ bool CHbriefDoc::Close() {
 
 // ---- password ----------------------------------------------------------
 
-bool CHbriefDoc::RestoreDocument() {
+bool Document::RestoreDocument() {
     if (!isLoaded()) return false;
     if (text_->control().modified() &&
         notifier_.notify("Restoring this document will return it to the state it was in when "
@@ -458,7 +458,7 @@ bool CHbriefDoc::RestoreDocument() {
     return true;
 }
 
-bool CHbriefDoc::ChangePassword() {
+bool Document::ChangePassword() {
     if (!isLoaded()) return false;
     const bool had = hasPassword();
     for (int attempt = 0; attempt < kPasswordAttempts;) {
@@ -501,25 +501,25 @@ bool CHbriefDoc::ChangePassword() {
 
 // ---- backups -----------------------------------------------------------
 
-std::string CHbriefDoc::BackupPath() const {
+std::string Document::BackupPath() const {
     const char* extension = mode_ == ApplicationMode::Editor ? ".pef" : ".lcr";
     return (fs::path(settings_.backupFolder) / (std::string(kAutoBackName) + extension)).string();
 }
 
 // Autosave could not be set up, or its copy could not be written: the user
 // is told to save.
-void CHbriefDoc::notifyAutosaveFailure() {
+void Document::notifyAutosaveFailure() {
     notifier_.notify("The program was not able to save your document with the Autosave "
                      "feature.  \n\nPress the Save button on the toolbar or select Save "
                      "under the File menu if you wish to save your document at this time.",
                      "Autosave", NotifyButtons::Ok, NotifyIcon::Warning);
 }
 
-void CHbriefDoc::startAutosave() {
+void Document::startAutosave() {
     if (!host_.StartAutosaveTimer()) notifyAutosaveFailure();
 }
 
-void CHbriefDoc::AutosaveTick() {
+void Document::AutosaveTick() {
     if (!isLoaded() || !autosave_.tick()) return;
     if (mode_ != ApplicationMode::Interview && mode_ != ApplicationMode::Editor) return;
     if (settings_.backupFolder.empty()) return;

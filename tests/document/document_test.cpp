@@ -14,7 +14,7 @@
 #include "document/document_classification.h"
 #include "document/document_streams.h"
 #include "document/document_text.h"
-#include "document/hbrief_doc.h"
+#include "document/document.h"
 #include "document/legacy_data_file.h"
 #include "document/storage_messages.h"
 #include "interview/interview_flow.h"
@@ -120,12 +120,12 @@ class DocumentLifecycle : public ::testing::Test {
         doc_ = makeDocument();
     }
 
-    std::unique_ptr<CHbriefDoc> makeDocument(AutosaveSettings autosave = {}) {
-        CHbriefDoc::Settings s;
+    std::unique_ptr<Document> makeDocument(AutosaveSettings autosave = {}) {
+        Document::Settings s;
         s.templateFolders = {templates_.string()};
         s.backupFolder = (dir_ / "backups").string();
         s.autosave = autosave;
-        return std::make_unique<CHbriefDoc>(notifier_, host_, s);
+        return std::make_unique<Document>(notifier_, host_, s);
     }
 
     std::string templatePath(const std::string& name) const {
@@ -169,7 +169,7 @@ class DocumentLifecycle : public ::testing::Test {
     fs::path dir_;
     testing::RecordingNotifier notifier_;
     ScriptedHost host_;
-    std::unique_ptr<CHbriefDoc> doc_;
+    std::unique_ptr<Document> doc_;
 };
 
 fs::path DocumentLifecycle::templates_;
@@ -468,10 +468,10 @@ TEST_F(DocumentLifecycle, ASaveMakesTheHeaderCurrent) {
     };
     for (const char* profile : {"", "Bob"}) {
         SCOPED_TRACE(std::string("profile in use: \"") + profile + "\"");
-        CHbriefDoc::Settings settings;
+        Document::Settings settings;
         settings.templateFolders = {templates_.string()};
         settings.profileName = profile;
-        doc_ = std::make_unique<CHbriefDoc>(notifier_, host_, settings);
+        doc_ = std::make_unique<Document>(notifier_, host_, settings);
         ASSERT_TRUE(doc_->OpenDocument(will)) << notifier_.messages.back();
         answer("TNAM", std::string("Changed for ") + profile);
         const std::string sameFile = (dir_ / "." / "will.lcr").string();

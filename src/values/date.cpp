@@ -1,4 +1,4 @@
-#include "values/cdate.h"
+#include "values/date.h"
 
 #include <cstdio>
 #include <limits>
@@ -25,7 +25,7 @@ bool isLeap(std::int64_t year) {
 }
 
 // Fliegel and Van Flandern's day number of a calendar date, in 64 bits so
-// that no year can overflow it; the caller checks the result fits a CDate.
+// that no year can overflow it; the caller checks the result fits a Date.
 std::int64_t julianDayOf(std::int64_t year, int month, int day) {
     // Months are counted from March, so that the leap day ends the year.
     const std::int64_t m = month > 2 ? month - 3 : month + 9;
@@ -36,13 +36,13 @@ std::int64_t julianDayOf(std::int64_t year, int month, int day) {
            1721119;
 }
 
-CDate dateOf(std::int64_t year, int month, int day) {
+Date dateOf(std::int64_t year, int month, int day) {
     if (month < 1 || month > 12 || day < 1) return {};
     const int length = month == 2 && isLeap(year) ? 29 : daysInMonth[month - 1];
     if (day > length) return {};
     const std::int64_t jd = julianDayOf(year, month, day);
     if (jd < 1 || jd > maxDay) return {};
-    return CDate(static_cast<std::int32_t>(jd));
+    return Date(static_cast<std::int32_t>(jd));
 }
 
 bool isLetter(char c) {
@@ -146,17 +146,17 @@ std::string twoDigits(int n) {
 
 } // namespace
 
-CDate CDate::plusDays(std::int64_t days) const {
+Date Date::plusDays(std::int64_t days) const {
     if (isNull() || days > maxDay || days < -maxDay) return {};
     const std::int64_t jd = day_ + days;
-    return jd < 1 || jd > maxDay ? CDate() : CDate(static_cast<std::int32_t>(jd));
+    return jd < 1 || jd > maxDay ? Date() : Date(static_cast<std::int32_t>(jd));
 }
 
 bool IsLeapYear(int year) {
     return isLeap(year);
 }
 
-CDate MakeDate(int month, int day, int year, const Clock& clock) {
+Date MakeDate(int month, int day, int year, const Clock& clock) {
     std::int64_t fullYear = year;
     if (year >= 0 && year <= 99) {
         const std::int64_t thisYear = clock.now().year;
@@ -169,7 +169,7 @@ CDate MakeDate(int month, int day, int year, const Clock& clock) {
     return dateOf(fullYear, month, day);
 }
 
-DateParts SplitDate(CDate date) {
+DateParts SplitDate(Date date) {
     if (date.isNull()) return {};
     // The inverse of julianDayOf, by the same authors.
     std::int64_t j = std::int64_t{date.julianDay()} - 1721119;
@@ -192,16 +192,16 @@ DateParts SplitDate(CDate date) {
     return {static_cast<int>(m), static_cast<int>(d), static_cast<int>(y)};
 }
 
-int Weekday(CDate date) {
+int Weekday(Date date) {
     return date.isNull() ? 0 : date.julianDay() % 7 + 1;
 }
 
-CDate Today(const Clock& clock) {
+Date Today(const Clock& clock) {
     const LocalDateTime now = clock.now();
     return dateOf(now.year, now.month, now.day);
 }
 
-CDate ParseDate(std::string_view text, CDate reference, const DateSettings& settings,
+Date ParseDate(std::string_view text, Date reference, const DateSettings& settings,
                 const Clock& clock) {
     constexpr std::string_view today = "today";
     if (text.size() == today.size()) {
@@ -237,7 +237,7 @@ CDate ParseDate(std::string_view text, CDate reference, const DateSettings& sett
     const int count = (c1 != 0) + (c2 != 0) + (c3 != 0);
     if (!read || count == 0 || (count == 1 && monthAt == 1)) return {};
 
-    const CDate base = reference.isNull() ? Today(clock) : reference;
+    const Date base = reference.isNull() ? Today(clock) : reference;
     const DateParts ref = SplitDate(base);
     if (count == 1) return MakeDate(ref.month, c1, ref.year, clock);
 
@@ -264,9 +264,9 @@ bool FixZeroYear(std::string& text) {
     return true;
 }
 
-CDate ReadDateEntry(std::string_view text, const DateSettings& settings, const Clock& clock) {
+Date ReadDateEntry(std::string_view text, const DateSettings& settings, const Clock& clock) {
     std::string typed(text.substr(0, 29));
-    if (typed.empty()) return CDate();
+    if (typed.empty()) return Date();
     std::string lower;
     for (char c : typed)
         lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -274,7 +274,7 @@ CDate ReadDateEntry(std::string_view text, const DateSettings& settings, const C
     return ParseDate(typed, Today(clock), settings, clock);
 }
 
-std::string FormatLongDate(CDate date, const DateSettings& settings) {
+std::string FormatLongDate(Date date, const DateSettings& settings) {
     if (date.isNull()) return {};
     const DateParts parts = SplitDate(date);
     std::string out = settings.longDateLead;
