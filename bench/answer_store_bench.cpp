@@ -15,14 +15,20 @@ constexpr int kInstances = 100;
 
 AnswerValue valueFor(int i) {
     switch (i % 4) {
-    case 0: return AnswerValue::text("The answer number " + std::to_string(i));
-    case 1: return AnswerValue::number(i * 1.25);
-    case 2: return AnswerValue::date(2451545 + i);
-    default: return AnswerValue::word(static_cast<std::uint16_t>(i & 1));
+    case 0:
+        return AnswerValue::text("The answer number " + std::to_string(i));
+    case 1:
+        return AnswerValue::number(i * 1.25);
+    case 2:
+        return AnswerValue::date(2451545 + i);
+    default:
+        return AnswerValue::word(static_cast<std::uint16_t>(i & 1));
     }
 }
 
-std::uint32_t tokenFor(int t) { return 0x41414141u + static_cast<std::uint32_t>(t); }
+std::uint32_t tokenFor(int t) {
+    return 0x41414141u + static_cast<std::uint32_t>(t);
+}
 
 void readAll(AnswerStore& store) {
     AnswerValue v;
@@ -54,11 +60,15 @@ void round(benchmark::State& state, bool throughBytes) {
     }
 }
 
-void BM_AnswerStoreRound(benchmark::State& state) { round(state, false); }
+void BM_AnswerStoreRound(benchmark::State& state) {
+    round(state, false);
+}
 BENCHMARK(BM_AnswerStoreRound)->Unit(benchmark::kMillisecond);
 
 // The same with the container written out and parsed again in between.
-void BM_AnswerStoreRoundThroughContainer(benchmark::State& state) { round(state, true); }
+void BM_AnswerStoreRoundThroughContainer(benchmark::State& state) {
+    round(state, true);
+}
 BENCHMARK(BM_AnswerStoreRoundThroughContainer)->Unit(benchmark::kMillisecond);
 
 } // namespace

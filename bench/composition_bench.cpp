@@ -8,13 +8,13 @@
 #include <QGuiApplication>
 #include <filesystem>
 
-#include "document/composition.h"
-#include "document/document_file.h"
-#include "document/document_text.h"
-#include "document/document.h"
 #include "answers/answer_store.h"
 #include "answers/document_answers.h"
 #include "answers/field_defaults.h"
+#include "document/composition.h"
+#include "document/document.h"
+#include "document/document_file.h"
+#include "document/document_text.h"
 #include "platform/compound_file.h"
 #include "support/bundled_templates.h"
 #include "template/template_file.h"

@@ -1,8 +1,8 @@
 // Feeds damaged answer streams to the store: the first byte says how much of
 // the rest is the index; the remainder is page 0. Whatever opens is then used.
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "answers/answer_store.h"
@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t indexSize = std::min<std::size_t>(data[0] * 4u, size - 1);
     auto file = lawcrate::CompoundFile::createInMemory();
     file->root().createStream("DATAINDEX").replace(lawcrate::Bytes(data + 1, data + 1 + indexSize));
-    file->root().createStream("CVDXM#0").replace(lawcrate::Bytes(data + 1 + indexSize, data + size));
+    file->root().createStream("CVDXM#0").replace(
+        lawcrate::Bytes(data + 1 + indexSize, data + size));
     lawcrate::AnswerStore store(2);
     if (store.OpenStore(file->root()) != lawcrate::kStoreOk) return 0;
     lawcrate::AnswerValue v;

@@ -76,8 +76,8 @@ Bytes slice(const std::uint8_t* data, std::size_t from, std::size_t count) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 8) return 0;
     std::size_t headerSize = data[0] | (data[1] << 8), keepSize = data[2] | (data[3] << 8);
-    const std::size_t textLength = data[4] | (data[5] << 8) | (data[6] << 16) |
-                                   (static_cast<std::size_t>(data[7]) << 24);
+    const std::size_t textLength =
+        data[4] | (data[5] << 8) | (data[6] << 16) | (static_cast<std::size_t>(data[7]) << 24);
     std::size_t at = 8;
     headerSize = std::min(headerSize, size - at);
     keepSize = std::min(keepSize, size - at - headerSize);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "values/date_settings.h"
 #include "platform/ini_file.h"
+#include "values/date_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

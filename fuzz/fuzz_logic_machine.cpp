@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LogicMachine machine(*tmpl, answers);
     machine.stepBudget = 20000;
     machine.evaluationStepBudget = 200000;
-    for (std::uint32_t e = 0; e < rb.entryCount() && e < 64; ++e) machine.Run(rb.entry(e).program);
+    for (std::uint32_t e = 0; e < rb.entryCount() && e < 64; ++e)
+        machine.Run(rb.entry(e).program);
     RunToFixpoint(machine);
     rb.wrapped = false;
     FindScreen(ScreenSearch::Start, machine);

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "values/date.h"
 #include "answers/document_answers.h"
 #include "template/template_file.h"
+#include "values/date.h"
 
 namespace lawcrate {
 

@@ -65,7 +65,7 @@ void CliDocumentHost::ConvertDocument(const std::string& path) {
 }
 
 Document::Settings CliDocumentSettings(const std::string& templatesFolder,
-                                         const std::string& documentPath) {
+                                       const std::string& documentPath) {
     Document::Settings s;
     if (!templatesFolder.empty()) s.templateFolders.push_back(templatesFolder);
     if (!documentPath.empty())

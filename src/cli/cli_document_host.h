@@ -33,7 +33,7 @@ class CliDocumentHost : public SessionDocumentHost {
 // folder, beside the document, then the build's own; composition as the
 // settings file says; no autosave and no backups.
 Document::Settings CliDocumentSettings(const std::string& templatesFolder,
-                                         const std::string& documentPath);
+                                       const std::string& documentPath);
 
 // The text control needs a GUI application for its fonts; none is shown.
 void EnsureGuiApplication();

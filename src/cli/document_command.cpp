@@ -2,15 +2,15 @@
 
 #include <sstream>
 
-#include "cli/cli_document_host.h"
-#include "app/answers_file.h"
-#include "cli/terminal_notifier.h"
-#include "document/document_classification.h"
-#include "document/document_streams.h"
-#include "document/document.h"
-#include "document/summary_information.h"
 #include "answers/answer_store.h"
 #include "answers/document_answers.h"
+#include "app/answers_file.h"
+#include "cli/cli_document_host.h"
+#include "cli/terminal_notifier.h"
+#include "document/document.h"
+#include "document/document_classification.h"
+#include "document/document_streams.h"
+#include "document/summary_information.h"
 #include "interview/interview_persistence.h"
 #include "platform/atomic_file.h"
 #include "platform/compound_file.h"

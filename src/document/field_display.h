@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "document/composition_settings.h"
 #include "answers/answer_value.h"
+#include "document/composition_settings.h"
 
 namespace lawcrate {
 

@@ -14,7 +14,8 @@ std::string InterviewBookmarks::MakeKey(const std::string& questionCode, std::ui
            std::to_string(instance & 0xFF);
 }
 
-bool InterviewBookmarks::Add(const std::string& key, std::uint16_t pagePosition, std::uint16_t screen) {
+bool InterviewBookmarks::Add(const std::string& key, std::uint16_t pagePosition,
+                             std::uint16_t screen) {
     if (Contains(key)) return false;
     index_.emplace(key, items_.size());
     items_.push_back({key, pagePosition, screen});

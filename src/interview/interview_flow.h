@@ -69,8 +69,8 @@ class InterviewFlow {
     static constexpr std::uint32_t kStartPending = 0x04000000;
     static constexpr std::uint32_t kChoiceChanged = 0x10000000;
 
-    InterviewFlow(Template& t, DocumentAnswers& answers, LogicMachine& machine,
-                  InterviewView& view, const Clock& clock = systemClock());
+    InterviewFlow(Template& t, DocumentAnswers& answers, LogicMachine& machine, InterviewView& view,
+                  const Clock& clock = systemClock());
 
     // A new interview (NewInterview), or the saved one given (the resume modes).
     bool StartInterview(StartMode mode, const PersistentInterview* saved = nullptr);

@@ -140,8 +140,7 @@ bool RunToFixpoint(LogicMachine& m) {
     m.evaluationSteps = 0;
     // Every pass after the first makes at least one more node valid, so an
     // honest network settles within its node count.
-    const std::uint32_t budget =
-        std::uint32_t(rb.nodeCount()) + LogicMachine::kExtraFixpointPasses;
+    const std::uint32_t budget = std::uint32_t(rb.nodeCount()) + LogicMachine::kExtraFixpointPasses;
     for (std::uint32_t pass = 1;; ++pass) {
         if (pass > budget) return false;
         m.fixpointPass = static_cast<std::uint16_t>(pass);

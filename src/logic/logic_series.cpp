@@ -5,14 +5,14 @@
 #include <charconv>
 #include <cmath>
 
-#include "values/date.h"
 #include "answers/document_answers.h"
 #include "logic/external_methods.h"
 #include "logic/logic_interpreter.h"
-#include "values/number_words.h"
 #include "template/logic_decoder.h"
 #include "template/logic_opcodes.h"
 #include "template/template_file.h"
+#include "values/date.h"
+#include "values/number_words.h"
 
 namespace lawcrate {
 

@@ -50,7 +50,6 @@ CharFormatSpec fromQt(const QTextCharFormat& q) {
     return f;
 }
 
-
 QTextBlockFormat toQt(const ParagraphFormatSpec& f) {
     QTextBlockFormat q;
     q.setAlignment(f.alignment == 1   ? Qt::AlignHCenter

@@ -33,7 +33,6 @@ std::string toCp1252(QString s) {
     return utf8ToCp1252(s.toUtf8().toStdString());
 }
 
-
 } // namespace
 
 std::string ScreenFontFamily(const std::string& face) {

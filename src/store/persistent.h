@@ -53,7 +53,7 @@ template <class T> Persistent* createPersistent() {
 } // namespace lawcrate
 
 // Declares the runtime class record of a persistent class.
-#define LAWCRATE_PERSISTENT()                                                                 \
+#define LAWCRATE_PERSISTENT()                                                                      \
   public:                                                                                          \
     static const ::lawcrate::RuntimeClass classInfo;                                               \
     const ::lawcrate::RuntimeClass* runtimeClass() const override {                                \

@@ -46,8 +46,9 @@ class RuleBase {
 
     // A little-endian word of the image; 0 past its end.
     std::uint16_t word(std::size_t offset) const {
-        return offset + 1 < image_.size() ? std::uint16_t(image_[offset] | (image_[offset + 1] << 8))
-                                          : 0;
+        return offset + 1 < image_.size()
+                   ? std::uint16_t(image_[offset] | (image_[offset + 1] << 8))
+                   : 0;
     }
     // The list of count words at offset (inputs, outputs, dependents), item i.
     std::uint16_t listItem(std::uint16_t listOffset, std::size_t i) const {
@@ -65,9 +66,7 @@ class RuleBase {
         return word(kNodeRecordSize * node + 4);
     }
     LogicEntry entry(std::uint32_t index) const;
-    bool isScreen(std::uint32_t index) const {
-        return index >= ruleCount_ && index < entryCount();
-    }
+    bool isScreen(std::uint32_t index) const { return index >= ruleCount_ && index < entryCount(); }
 
     // Interview position: the screen it stands on (an entry index, the first
     // screen after loading) and the screens passed on the way forward.

@@ -202,7 +202,7 @@ Date Today(const Clock& clock) {
 }
 
 Date ParseDate(std::string_view text, Date reference, const DateSettings& settings,
-                const Clock& clock) {
+               const Clock& clock) {
     constexpr std::string_view today = "today";
     if (text.size() == today.size()) {
         bool same = true;

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "values/date_settings.h"
 #include "platform/clock.h"
+#include "values/date_settings.h"
 
 namespace lawcrate {
 
@@ -65,8 +65,8 @@ Date Today(const Clock& clock = systemClock());
 // order of the short-date setting unless a month name tells. What is left out
 // comes from reference (today when reference is no date). No date when the
 // text cannot be read or the date does not exist.
-Date ParseDate(std::string_view text, Date reference,
-                const DateSettings& settings = dateSettings(), const Clock& clock = systemClock());
+Date ParseDate(std::string_view text, Date reference, const DateSettings& settings = dateSettings(),
+               const Clock& clock = systemClock());
 
 // Typed years "0" and "00" are not numbers to ParseDate, so the date entry
 // first turns a last component of "0" or "00" into "2000" ("1/1/00" becomes
@@ -77,7 +77,7 @@ bool FixZeroYear(std::string& text);
 // rule unless the text is "today", then ParseDate against today. No date for
 // an empty or unreadable text.
 Date ReadDateEntry(std::string_view text, const DateSettings& settings = dateSettings(),
-                    const Clock& clock = systemClock());
+                   const Clock& clock = systemClock());
 
 // The date in the long-date format of settings; empty text for no date.
 std::string FormatLongDate(Date date, const DateSettings& settings = dateSettings());

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "answers/answer_store.h"
+#include "answers/document_answers.h"
 #include "cli/assemble_command.h"
 #include "cli/document_command.h"
 #include "cli/dump_command.h"
@@ -15,8 +17,6 @@
 #include "document/composition.h"
 #include "document/document_streams.h"
 #include "document/summary_information.h"
-#include "answers/answer_store.h"
-#include "answers/document_answers.h"
 #include "interview/interview_persistence.h"
 #include "platform/compound_file.h"
 #include "support/bundled_templates.h"

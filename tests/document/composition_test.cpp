@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "answers/answer_store.h"
+#include "answers/document_answers.h"
 #include "authoring/template_compiler.h"
 #include "document/composition.h"
 #include "document/document_text.h"
 #include "document/field_display.h"
-#include "answers/answer_store.h"
-#include "answers/document_answers.h"
 #include "platform/compound_file.h"
 #include "support/new_document_answers.h"
 #include "template/template_file.h"

@@ -5,13 +5,13 @@
 
 #include <functional>
 
+#include "answers/answer_store.h"
+#include "answers/document_answers.h"
+#include "answers/field_defaults.h"
 #include "authoring/template_compiler.h"
 #include "document/composition.h"
 #include "document/document_password.h"
 #include "document/document_streams.h"
-#include "answers/answer_store.h"
-#include "answers/document_answers.h"
-#include "answers/field_defaults.h"
 #include "platform/compound_file.h"
 #include "template/template_file.h"
 

@@ -10,16 +10,16 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "app/scripted_interview_view.h"
 #include "document/composition.h"
+#include "document/document.h"
 #include "document/document_classification.h"
 #include "document/document_streams.h"
 #include "document/document_text.h"
-#include "document/document.h"
 #include "document/legacy_data_file.h"
 #include "document/storage_messages.h"
 #include "interview/interview_flow.h"
 #include "interview/interview_persistence.h"
-#include "app/scripted_interview_view.h"
 #include "platform/compound_file.h"
 #include "support/bundled_templates.h"
 #include "support/recording_notifier.h"

@@ -6,11 +6,11 @@
 
 #include <random>
 
+#include "answers/answer_store.h"
+#include "answers/document_answers.h"
 #include "authoring/template_compiler.h"
 #include "document/composition.h"
 #include "document/document_text.h"
-#include "answers/answer_store.h"
-#include "answers/document_answers.h"
 #include "logic/logic_machine.h"
 #include "platform/compound_file.h"
 #include "richtext/rich_text_document.h"
@@ -183,8 +183,8 @@ TEST_P(IncrementalComposition, KeepsTheFormatsOfAFullComposition) {
 std::unique_ptr<Template> withBoldRunCollapsing(const std::vector<std::uint8_t>& bytes) {
     auto t = load(bytes);
     for (CTleaf* n = t->info().body.FirstChild(); n; n = NextInTree(&t->info().body, n))
-        if (auto* f = dynamic_cast<CcsiFragment*>(n); f && f->GetStyle() &&
-                                                      f->GetStyle()->font.weight > 400)
+        if (auto* f = dynamic_cast<CcsiFragment*>(n);
+            f && f->GetStyle() && f->GetStyle()->font.weight > 400)
             f->GetStyle()->collapseWhenEmpty = 1;
     return t;
 }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "interview/interview_flow.h"
 #include "app/scripted_interview_view.h"
+#include "interview/interview_flow.h"
 #include "support/logic_image_builder.h"
 #include "support/new_document_answers.h"
 #include "support/recording_notifier.h"

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "answers/field_defaults.h"
+#include "app/scripted_interview_view.h"
 #include "interview/interview_flow.h"
 #include "interview/interview_persistence.h"
 #include "interview/screen_reading.h"
-#include "app/scripted_interview_view.h"
 #include "platform/compound_file.h"
 #include "support/bundled_templates.h"
 #include "support/recording_notifier.h"

@@ -469,7 +469,8 @@ TEST(InterviewBookmarks, KeyIsCodeThenHighByteThenLowByte) {
         {"WILL", 0x0102, "WILL12"}, {"WILL", 0xFFFF, "WILL255255"}, {"Willing", 1, "Will01"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(InterviewBookmarks::MakeKey(c.code, c.instance), c.key) << c.code << " " << c.instance;
+        EXPECT_EQ(InterviewBookmarks::MakeKey(c.code, c.instance), c.key)
+            << c.code << " " << c.instance;
 }
 
 // Four bookmarks whose screens do not rise in the order they were added.
@@ -510,7 +511,8 @@ TEST(InterviewBookmarks, Truncations) {
          Keys{"AAAA00", "BBBB00", "CCCC00"}},
         {"after the last screen", [](InterviewBookmarks& b) { b.TruncateAfterScreen(5); },
          Keys{"AAAA00", "BBBB00", "CCCC00", "DDDD00"}},
-        {"after a screen below all", [](InterviewBookmarks& b) { b.TruncateAfterScreen(1); }, Keys{}},
+        {"after a screen below all", [](InterviewBookmarks& b) { b.TruncateAfterScreen(1); },
+         Keys{}},
         {"at a middle key", [](InterviewBookmarks& b) { b.TruncateAtKey("CCCC00"); },
          Keys{"AAAA00", "BBBB00"}},
         {"at the first key", [](InterviewBookmarks& b) { b.TruncateAtKey("AAAA00"); }, Keys{}},

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "values/date.h"
 #include "logic_fixture.h"
+#include "values/date.h"
 
 namespace lawcrate::testing {
 namespace {
@@ -43,8 +43,8 @@ TEST_F(LogicFixture, BinaryOperatorsFollowTheTypeTable) {
          AnswerValue::word(1)},
         {"case matters", Program().pushS("A").pushS("a"), O::EQ, kCheck, AnswerValue::word(0)},
         {"numbers compare", Program().pushN("2").pushW(3), O::LT, kCheck, AnswerValue::word(1)},
-        {"an unanswered field takes the other side's type", Program().pushF(kKidAge).pushS(""), O::EQ,
-         kCheck, AnswerValue::word(1)},
+        {"an unanswered field takes the other side's type", Program().pushF(kKidAge).pushS(""),
+         O::EQ, kCheck, AnswerValue::word(1)},
         {"AND of words", Program().pushW(2).pushW(0), O::AND, kCheck, AnswerValue::word(0)},
         {"OR of words", Program().pushW(0).pushW(5), O::OR, kCheck, AnswerValue::word(1)},
         {"GE on equal words", Program().pushW(4).pushW(4), O::GE, kCheck, AnswerValue::word(1)},

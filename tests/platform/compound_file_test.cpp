@@ -657,7 +657,8 @@ print('\n'.join(sorted(lines)))
 )";
     const std::string scriptPath = path("list.py");
     std::ofstream(scriptPath) << script;
-    const std::string listing = testing::RunAndCapture("/usr/bin/python3 " + scriptPath + " " + doc);
+    const std::string listing =
+        testing::RunAndCapture("/usr/bin/python3 " + scriptPath + " " + doc);
 
     auto hex = [](const Bytes& b) {
         std::string s;

@@ -96,7 +96,8 @@ TEST(Encoding, Cp1252ThroughUtf16ComesBackUnchanged) {
     EXPECT_EQ(cp1252ToUtf16le("a\x80\xE9"), s("a\0\xAC\x20\xE9\0", 6));
     // Every byte, the five undefined ones included, survives the round trip.
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     const std::string utf16 = cp1252ToUtf16le(all);
     EXPECT_EQ(utf16.size(), 512u);
     EXPECT_EQ(utf16leToCp1252(utf16), all);

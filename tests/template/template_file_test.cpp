@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/olefile.h"
 #include "support/recording_notifier.h"
 #include "template/template_fixture.h"
-#include "support/olefile.h"
 
 namespace lawcrate::testing {
 namespace {
@@ -63,8 +63,7 @@ TEST(TemplateFile, LoadedTemplateCarriesItsParts) {
 }
 
 TEST(TemplateFile, WrittenFileIsReadByAnIndependentReader) {
-    if (!testing::OlefileAvailable())
-        GTEST_SKIP() << "python3-olefile is not installed";
+    if (!testing::OlefileAvailable()) GTEST_SKIP() << "python3-olefile is not installed";
     std::string path = ::testing::TempDir() + "every_class.CSI";
     auto info = buildEveryClassTemplate();
     auto file = CompoundFile::create(path);

@@ -27,8 +27,7 @@ TEST(Measurement, ConversionsAndEquality) {
         {"negative points", Measurement::fromPoints(-12), -1.0f, -12, -240},
         {"a negative half rounds up", Measurement::fromFloat(-1.0f / 24, Measurement::Picas),
          -1.0f / 24, 0, 0},
-        {"negative, nearest", Measurement::fromFloat(-0.3f, Measurement::Inches), -1.8f, -22,
-         -440},
+        {"negative, nearest", Measurement::fromFloat(-0.3f, Measurement::Inches), -1.8f, -22, -440},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

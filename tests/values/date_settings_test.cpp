@@ -6,9 +6,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/ini_file.h"
 #include "values/date.h"
 #include "values/date_settings.h"
-#include "platform/ini_file.h"
 
 namespace lawcrate {
 namespace {
