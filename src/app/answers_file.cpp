@@ -90,18 +90,18 @@ bool ReadAnswersFile(const std::string& path, TypedAnswers& typed, std::ostream&
 ScriptedEnd RunScriptedInterview(DocumentSession& session, ScriptedInterviewView& view) {
     InterviewFlow& flow = session.startInterview(view.model(), false);
     for (int guard = 0; guard < 10000 && !flow.failed() && !view.inputRefused() &&
-                        !view.closingPanelShown() && !view.previewRequested();
+                        !view.showsClosingPanel() && !view.previewRequested();
          ++guard) {
         const std::size_t before = view.shownPages().size();
         flow.NextPage();
         // A page that will not take its answers (a date that cannot be read) stops the run.
-        if (view.shownPages().size() == before && !view.closingPanelShown() &&
-            !view.reviewPromptShown())
+        if (view.shownPages().size() == before && !view.showsClosingPanel() &&
+            !view.showsReviewPrompt())
             break;
     }
     if (flow.failed() || view.inputRefused()) return ScriptedEnd::Failed;
     session.setFinishedInterview(flow.SaveState());
-    if (view.closingPanelShown()) return ScriptedEnd::ClosingPanel;
+    if (view.showsClosingPanel()) return ScriptedEnd::ClosingPanel;
     return view.previewRequested() ? ScriptedEnd::ReviewPrompt : ScriptedEnd::Failed;
 }
 

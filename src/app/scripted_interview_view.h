@@ -41,8 +41,8 @@ class ScriptedInterviewView : public InterviewPageView {
     void setReviewAnswer(bool yes) { model_.answerReviewPrompt(yes); }
 
     const std::vector<ShownPage>& shownPages() const { return shown_; }
-    bool closingPanelShown() const { return model_.panel() == PageModel::Panel::ClosingPanel; }
-    bool reviewPromptShown() const { return model_.panel() == PageModel::Panel::ReviewPrompt; }
+    bool showsClosingPanel() const { return model_.panel() == PageModel::Panel::ClosingPanel; }
+    bool showsReviewPrompt() const { return model_.panel() == PageModel::Panel::ReviewPrompt; }
     bool previewRequested() const { return model_.previewRequested(); }
     bool closeRequested() const { return model_.closeRequested(); }
     bool backEnabled() const { return model_.backEnabled(); }

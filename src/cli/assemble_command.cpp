@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/answers_file.h"
+#include "app/document_export.h"
 #include "app/document_session.h"
 #include "cli/cli_document_host.h"
 #include "cli/terminal_notifier.h"
@@ -19,18 +20,6 @@ namespace {
 
 constexpr const char* kUsage = "usage: lawcrate-cli assemble TEMPLATE.CSI --answers A.json [-o "
                                "DOC.lcr] [--rtf F.rtf] [--text F.txt]\n";
-
-// The document's text for a text file: UTF-8, one line a paragraph, line
-// breaks inside answers as line ends too.
-std::string plainText(const std::string& controlText) {
-    std::string out;
-    for (std::size_t i = 0; i < controlText.size(); ++i) {
-        const char c = controlText[i];
-        if (c == '\r' && i + 1 < controlText.size() && controlText[i + 1] == '\n') continue;
-        out += c == '\v' ? '\n' : c;
-    }
-    return cp1252ToUtf8(out);
-}
 
 void writeFile(const std::string& path, const std::string& bytes) {
     replaceFileAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
@@ -85,9 +74,9 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
             ComposeDocument(t, session.answers(), settings.composition);
         session.document().text()->PositionTablesReplaced();
         if (!rtfPath.empty()) writeFile(rtfPath, composed.rtf);
-        if (!textPath.empty()) writeFile(textPath, plainText(composed.text));
+        if (!textPath.empty()) writeFile(textPath, PlainTextForExport(composed.text));
         if (rtfPath.empty() && textPath.empty() && documentPath.empty())
-            out << plainText(composed.text);
+            out << PlainTextForExport(composed.text);
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 1;

@@ -5,18 +5,20 @@
 #include "answers/answer_store.h"
 #include "answers/document_answers.h"
 #include "app/answers_file.h"
+#include "app/document_export.h"
+#include "app/document_session.h"
 #include "cli/cli_document_host.h"
 #include "cli/terminal_notifier.h"
 #include "document/document.h"
 #include "document/document_classification.h"
 #include "document/document_streams.h"
+#include "document/document_text.h"
 #include "document/summary_information.h"
 #include "interview/interview_persistence.h"
 #include "platform/atomic_file.h"
 #include "platform/compound_file.h"
 #include "platform/encoding.h"
 #include "richtext/rich_text_document.h"
-#include "richtext/rtf_reader.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
@@ -39,6 +41,11 @@ std::unique_ptr<CompoundFile> openDocument(const std::string& path, std::ostream
 
 std::string text(const std::string& cp1252) {
     return cp1252ToUtf8(cp1252);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    replaceFileAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                          false);
 }
 
 // The template a document names, where the command-line tool looks for it,
@@ -154,15 +161,18 @@ int runDumpDocument(const std::string& path, std::ostream& out, std::ostream& er
     return 0;
 }
 
-int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runExport(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+              std::ostream& err) {
     constexpr const char* kUsage =
-        "usage: lawcrate-cli export DOC.lcr --text F.txt | --rtf F.rtf\n";
-    std::string path, textPath, rtfPath;
+        "usage: lawcrate-cli export DOC.lcr --text F.txt | --rtf F.rtf [--templates DIR]\n";
+    std::string path, textPath, rtfPath, templatesFolder;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--text" && i + 1 < args.size())
             textPath = args[++i];
         else if (args[i] == "--rtf" && i + 1 < args.size())
             rtfPath = args[++i];
+        else if (args[i] == "--templates" && i + 1 < args.size())
+            templatesFolder = args[++i];
         else if (path.empty() && !args[i].empty() && args[i][0] != '-')
             path = args[i];
         else {
@@ -174,38 +184,20 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << kUsage;
         return 2;
     }
-    auto file = openDocument(path, err);
-    if (!file) return 1;
-    const CompoundStream* contents = file->root().openStream(kContentsStream);
-    if (!contents) {
-        err << path << ": the document holds no text\n";
-        return 1;
-    }
-    const std::string rtf(contents->data().begin(), contents->data().end());
+    // Opened as the program opens it: the template checked, the password asked.
+    EnsureGuiApplication();
+    TerminalNotifier notifier(err);
+    CliDocumentHost host(in, out);
+    DocumentSession session(notifier, host, CliDocumentSettings(templatesFolder, path));
+    if (!session.openDocument(path)) return 1;
+    const RichTextDocument& control = session.document().text()->control();
     try {
-        if (!rtfPath.empty())
-            replaceFileAtomically(rtfPath, contents->data().data(), contents->data().size(), false);
-        if (!textPath.empty()) {
-            EnsureGuiApplication();
-            RichTextDocument doc;
-            if (!ReadRtf(rtf, doc)) {
-                err << path << ": the document's text is damaged\n";
-                return 1;
-            }
-            std::string plain;
-            for (char c : doc.text()) {
-                if (c == '\r') continue;
-                plain += c == '\v' ? '\n' : c;
-            }
-            const std::string utf8 = cp1252ToUtf8(plain);
-            replaceFileAtomically(textPath, reinterpret_cast<const std::uint8_t*>(utf8.data()),
-                                  utf8.size(), false);
-        }
+        if (!rtfPath.empty()) writeFile(rtfPath, ExportedText(control, ExportFormat::Rtf));
+        if (!textPath.empty()) writeFile(textPath, ExportedText(control, ExportFormat::Text));
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 1;
     }
-    (void)out;
     return 0;
 }
 

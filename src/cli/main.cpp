@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     try {
         if (command == "dump") return lawcrate::runDump(args, std::cout, std::cerr);
-        if (command == "export") return lawcrate::runExport(args, std::cout, std::cerr);
+        if (command == "export") return lawcrate::runExport(args, std::cin, std::cout, std::cerr);
         if (command == "password")
             return lawcrate::runPassword(args, std::cin, std::cout, std::cerr);
         if (command == "assemble") return lawcrate::runAssemble(args, std::cout, std::cerr);

@@ -143,6 +143,18 @@ TEST(PasswordCommand, AddsAPasswordThatOpeningAsksForAndRemovesIt) {
     // Input that ends before the password is given opens nothing.
     EXPECT_EQ(interview({doc}, "").out.find("Interview:"), std::string::npos);
 
+    // Exporting opens the document as the program does: the password first.
+    const std::string exported = (dir / "will.txt").string();
+    auto exportText = [&](const std::string& typed) {
+        std::istringstream in(typed);
+        std::ostringstream out, err;
+        return runExport({doc, "--text", exported}, in, out, err);
+    };
+    EXPECT_EQ(exportText("wrong\n"), 1);
+    EXPECT_FALSE(fs::exists(exported));
+    EXPECT_EQ(exportText("secret\n"), 0);
+    EXPECT_NE(readFile(exported).find("Tess Testator"), std::string::npos);
+
     const auto removed = password("secret\nsecret\n\n\n");
     EXPECT_EQ(removed.first, 0) << removed.second;
     EXPECT_NE(removed.second.find("removed when you save"), std::string::npos);
@@ -250,7 +262,10 @@ TEST(ExportCommand, TheSavedTextReadsBackAsTheAssembledText) {
                           out, err),
               0)
         << err.str();
-    ASSERT_EQ(runExport({doc.string(), "--text", (dir / "will-export.txt").string()}, out, err), 0)
+    std::istringstream noInput;
+    ASSERT_EQ(
+        runExport({doc.string(), "--text", (dir / "will-export.txt").string()}, noInput, out, err),
+        0)
         << err.str();
     const std::string exported = readFile(dir / "will-export.txt");
     EXPECT_EQ(exported, readFile(dir / "will-direct.txt"));

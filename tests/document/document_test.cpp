@@ -553,10 +553,10 @@ TEST_F(DocumentLifecycle, AnInterviewLeavesTheTextOfAFullComposition) {
         InterviewFlow flow(*doc_->tmpl(), *doc_->answers(), *doc_->machine(), view.model());
         flow.StartInterview(InterviewFlow::NewInterview);
         for (int guard = 0;
-             guard < 500 && !flow.failed() && !view.closingPanelShown() && !view.previewRequested();
+             guard < 500 && !flow.failed() && !view.showsClosingPanel() && !view.previewRequested();
              ++guard)
             flow.NextPage();
-        ASSERT_TRUE(view.closingPanelShown() || view.previewRequested());
+        ASSERT_TRUE(view.showsClosingPanel() || view.previewRequested());
 
         const std::string incremental = text();
         EXPECT_EQ(incremental, composedAnew());

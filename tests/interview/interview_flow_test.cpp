@@ -58,7 +58,7 @@ struct Interview {
     }
 
     bool ended() const {
-        return view->closingPanelShown() || view->reviewPromptShown() || flow->failed();
+        return view->showsClosingPanel() || view->showsReviewPrompt() || flow->failed();
     }
 
     // From the first page to the end, pressing Next on every page.
@@ -210,7 +210,7 @@ TEST(InterviewFlow, LeavingAReviewedPageForThePreviewKeepsItsAnswers) {
     Interview i("PMNOTE");
     i.view->setReviewAnswer(true);
     i.run({{"LNAM", {"Ann"}}});
-    ASSERT_TRUE(i.view->reviewPromptShown());
+    ASSERT_TRUE(i.view->showsReviewPrompt());
     i.flow->NextPage(); // "Yes": the first incomplete page again
     ASSERT_EQ(i.flow->flowState(), InterviewFlow::Reviewing);
     ASSERT_EQ(i.view->shownPages().back().code, "LEND");
@@ -331,7 +331,7 @@ TEST(InterviewFlow, TheReviewPromptOffersTheIncompletePages) {
         Interview i("PMNOTE");
         i.view->setReviewAnswer(yes);
         i.run({{"LNAM", {"Ann"}}}); // most answers missing
-        ASSERT_TRUE(i.view->reviewPromptShown());
+        ASSERT_TRUE(i.view->showsReviewPrompt());
         EXPECT_EQ(i.flow->PageCode(), "VEFY");
         EXPECT_FALSE(i.flow->IsInterviewFinished());
         const std::size_t before = i.view->shownPages().size();
