@@ -42,6 +42,14 @@ InterviewFlow& DocumentSession::startInterview(PageModel& model, bool resume) {
     return *flow_;
 }
 
+InterviewFlow& DocumentSession::goToQuestion(PageModel& model, const CcsiField& field,
+                                             std::uint16_t instance) {
+    if (!flow_) startInterview(model, true);
+    switchMode(ApplicationMode::Interview);
+    flow_->JumpToField(field, instance);
+    return *flow_;
+}
+
 std::optional<PersistentInterview> DocumentSession::interviewState() {
     if (finished_) return finished_;
     if (!flow_) return std::nullopt;

@@ -56,6 +56,9 @@ class DocumentSession {
     // resumed where it stopped when there is one and resume is asked for.
     InterviewFlow& startInterview(PageModel& model, bool resume);
     InterviewFlow* interview() { return flow_.get(); }
+    // The interview at a field's page and instance, in interview mode, as a
+    // click on an answer in the preview asks; resumed first when none runs.
+    InterviewFlow& goToQuestion(PageModel& model, const CcsiField& field, std::uint16_t instance);
     // The interview's state as it stands, the page on screen stored first.
     std::optional<PersistentInterview> interviewState();
     // The interview ran elsewhere (answered from a file): its state at the end.

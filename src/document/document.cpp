@@ -109,6 +109,9 @@ void Document::setMode(ApplicationMode mode) {
     mode_ = mode;
     const bool preview = mode == ApplicationMode::Preview;
     if (text_ && text_->previewColouring() != preview) text_->RecolourForPreview(preview);
+    // Only the user's own edits can be undone, and only in the editor: what
+    // composition did is undone by restoring the document.
+    if (text_) text_->control().setUndoEnabled(mode == ApplicationMode::Editor);
 }
 
 void Document::RefreshForPreferences(const CompositionSettings& settings) {
@@ -294,7 +297,7 @@ bool Document::OpenDocument(const std::string& path) {
         mode_ = ApplicationMode::Interview;
     } else if (contents_.header.applicationMode() == ApplicationMode::Editor) {
         host_.EnterEditor();
-        mode_ = ApplicationMode::Editor;
+        setMode(ApplicationMode::Editor);
     } else if (contents_.header.applicationMode() == ApplicationMode::Preview) {
         agreed = host_.EnterPreview();
         setMode(ApplicationMode::Preview);
@@ -453,6 +456,7 @@ bool Document::RestoreDocument() {
         BusyIndication busy(host_, "");
         text_->ComposeFull();
     }
+    text_->control().clearUndoHistory(); // the restored text is where undo starts
     // The file may hold the edited text: the restored one is saved next time.
     if (saved_) modified_ = true;
     return true;

@@ -131,6 +131,20 @@ std::int64_t DocumentText::startOf(std::size_t place, std::size_t k) const {
     return start;
 }
 
+std::optional<DocumentText::FragmentHit> DocumentText::FragmentAt(std::int64_t p) const {
+    // Left-out fragments and hidden runs have no length, so the one fragment
+    // instance that holds p is the one that shows there.
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        const CcsiFragment& f = *places_[i].fragment;
+        for (std::size_t k = 0; k < f.lengths.size(); ++k) {
+            if (f.lengths[k] <= 0) continue;
+            const std::int64_t start = startOf(i, k);
+            if (start <= p && p < start + f.lengths[k]) return FragmentHit{&f, k};
+        }
+    }
+    return std::nullopt;
+}
+
 std::int64_t DocumentText::StartOf(const CcsiFragment& f, std::size_t k) const {
     const std::size_t place = placeOf(&f);
     if (k >= f.starts.size()) return 0;

@@ -13,6 +13,7 @@
 // written anew from outside (PositionTablesReplaced).
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +64,15 @@ class DocumentText {
     // The start tables were filled anew from outside (a document read back,
     // a composition of the same template): nothing is owed to them any more.
     void PositionTablesReplaced();
+
+    // The fragment instance whose text holds position p; none for a
+    // position that is not on a character of a fragment (past a paragraph's
+    // end, or in text the fragments no longer account for after editing).
+    struct FragmentHit {
+        const CcsiFragment* fragment = nullptr;
+        std::size_t instance = 0;
+    };
+    std::optional<FragmentHit> FragmentAt(std::int64_t p) const;
 
     RichTextDocument& control() { return control_; }
     const RichTextDocument& control() const { return control_; }

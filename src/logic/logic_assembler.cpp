@@ -68,7 +68,8 @@ std::string padded(std::size_t offset) {
 
 std::string fieldOperand(const Template& t, std::uint16_t number) {
     std::string text = std::to_string(number);
-    if (const CcsiField* f = t.FindFieldByNumber(number)) text += " " + tokenShown(f->token());
+    if (const CcsiField* f = t.FindFieldByNumber(number))
+        text.append(" ").append(tokenShown(f->token()));
     return text;
 }
 
@@ -79,20 +80,20 @@ std::string instructionText(const Template& t, const LogicInstruction& i) {
         break;
     case Operands::Word:
     case Operands::SkipCount:
-        text += " " + std::to_string(i.value);
+        text.append(" ").append(std::to_string(i.value));
         break;
     case Operands::Offset:
-        text += " " + padded(i.value);
+        text.append(" ").append(padded(i.value));
         break;
     case Operands::Number:
     case Operands::Text:
-        text += " " + quoted(i.text);
+        text.append(" ").append(quoted(i.text));
         break;
     case Operands::Field:
-        text += " " + fieldOperand(t, i.value);
+        text.append(" ").append(fieldOperand(t, i.value));
         break;
     case Operands::ByteAndField:
-        text += " " + fieldOperand(t, i.value);
+        text.append(" ").append(fieldOperand(t, i.value));
         if (i.byteOperand != 0) text += " pad " + std::to_string(i.byteOperand);
         break;
     }

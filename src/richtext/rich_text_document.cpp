@@ -208,6 +208,14 @@ void RichTextDocument::clear() {
     doc_->clear();
 }
 
+void RichTextDocument::setUndoEnabled(bool enabled) {
+    doc_->setUndoRedoEnabled(enabled);
+}
+
+void RichTextDocument::clearUndoHistory() {
+    doc_->clearUndoRedoStacks();
+}
+
 bool RichTextDocument::modified() const {
     return doc_->isModified();
 }

@@ -62,6 +62,10 @@ class RichTextDocument {
     ParagraphFormatSpec paragraphFormatAt(std::int64_t position) const;
     void clear(); // not while redrawing is hidden
 
+    // Undo of the user's edits; off, the document keeps no undo history.
+    void setUndoEnabled(bool enabled);
+    void clearUndoHistory();
+
     bool modified() const;
     void setModified(bool modified);
 

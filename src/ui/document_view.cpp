@@ -1,0 +1,98 @@
+#include "ui/document_view.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextDocument>
+
+#include "document/document_text.h"
+
+namespace lawcrate {
+
+DocumentView::DocumentView(QWidget* parent) : QTextEdit(parent), empty_(new QTextDocument(this)) {
+    setAccessibleName(QStringLiteral("Document"));
+    setDocument(empty_);
+    setReadOnly(true);
+    viewport()->setMouseTracking(true);
+    // The text stands a little away from the view's left and top edges.
+    setViewportMargins(15, 5, 0, 0);
+}
+
+void DocumentView::showText(DocumentText* text) {
+    text_ = text;
+    setDocument(text ? &text->control().document() : empty_);
+}
+
+void DocumentView::setMode(ApplicationMode mode) {
+    mode_ = mode;
+    const bool editor = mode == ApplicationMode::Editor;
+    setReadOnly(!editor);
+    setTextInteractionFlags(editor ? Qt::TextEditorInteraction
+                                   : Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    setEnabled(mode != ApplicationMode::MainScreen);
+    viewport()->unsetCursor();
+    if (editor) {
+        QTextCursor start(document());
+        setTextCursor(start);
+        verticalScrollBar()->setValue(0);
+    }
+}
+
+PreviewLink DocumentView::linkAt(const QPoint& viewportPoint) const {
+    if (mode_ != ApplicationMode::Preview || !text_) return {};
+    const QPointF inDocument(viewportPoint.x() + horizontalScrollBar()->value(),
+                             viewportPoint.y() + verticalScrollBar()->value());
+    // Only a point on a character counts, not the space past a line's end.
+    const int position = document()->documentLayout()->hitTest(inDocument, Qt::ExactHit);
+    if (position < 0) return {};
+    return PreviewLinkAt(*text_, text_->control().toControlPosition(position));
+}
+
+void DocumentView::mousePressEvent(QMouseEvent* event) {
+    if (mode_ == ApplicationMode::Interview) return;
+    if (mode_ == ApplicationMode::Preview && event->button() == Qt::LeftButton) {
+        const PreviewLink link = linkAt(event->position().toPoint());
+        if (link.kind == PreviewLink::Kind::DictionaryTerm) {
+            emit termClicked(link.dictionaryEntry, event->globalPosition().toPoint());
+            return;
+        }
+        if (link.kind == PreviewLink::Kind::Question) {
+            emit questionClicked(link.field, link.instance);
+            return;
+        }
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+void DocumentView::mouseMoveEvent(QMouseEvent* event) {
+    if (mode_ == ApplicationMode::Preview) {
+        switch (linkAt(event->position().toPoint()).kind) {
+        case PreviewLink::Kind::DictionaryTerm:
+            viewport()->setCursor(Qt::WhatsThisCursor);
+            break;
+        case PreviewLink::Kind::Question:
+            viewport()->setCursor(Qt::PointingHandCursor);
+            break;
+        case PreviewLink::Kind::None:
+            viewport()->setCursor(Qt::ArrowCursor);
+            break;
+        }
+    }
+    QTextEdit::mouseMoveEvent(event);
+}
+
+void DocumentView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (mode_ == ApplicationMode::Editor) QTextEdit::mouseDoubleClickEvent(event);
+}
+
+void DocumentView::keyPressEvent(QKeyEvent* event) {
+    if (mode_ == ApplicationMode::Preview && !event->text().isEmpty() &&
+        event->text().at(0).isPrint()) {
+        emit typedInPreview();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+} // namespace lawcrate

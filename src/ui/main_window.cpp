@@ -1,0 +1,282 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/document_session.h"
+#include "app/page_model.h"
+#include "document/document_text.h"
+#include "platform/encoding.h"
+#include "template/template_folders.h"
+#include "ui/document_view.h"
+#include "ui/main_screen.h"
+
+namespace lawcrate {
+
+namespace {
+
+// The toolbar's commands and their pictures.
+struct ToolbarEntry {
+    Command command;
+    const char* icon;
+};
+constexpr ToolbarEntry kToolbar[] = {
+    {Command::New, "new"},           {Command::Open, "open"},
+    {Command::Save, "save"},         {Command::Print, "print"},
+    {Command::Cut, "cut"},           {Command::Copy, "copy"},
+    {Command::Paste, "paste"},       {Command::Undo, "undo"},
+    {Command::Bold, "bold"},         {Command::Italic, "italic"},
+    {Command::Underline, "underline"}, {Command::ReturnToInterview, "interview"},
+    {Command::FullScreenPreview, "preview"}, {Command::ExportToEditor, "editor"},
+    {Command::RestoreDocument, "restore"},   {Command::ReturnToMainScreen, "main-screen"},
+};
+
+QString captionText(Command c) {
+    return QString::fromStdString(CommandCaption(c)).section(QLatin1Char('\t'), 0, 0);
+}
+
+QString plainCaption(Command c) {
+    return captionText(c).remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+}
+
+} // namespace
+
+MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
+    : QMainWindow(parent), notifier_(this), host_(this) {
+    setWindowTitle(QStringLiteral("Lawcrate"));
+    setAccessibleName(QStringLiteral("Lawcrate"));
+    session_ = std::make_unique<DocumentSession>(notifier_, host_, std::move(settings));
+    host_.onReleaseText = [this] {
+        pageModel_.reset();
+        view_->showText(nullptr);
+    };
+    host_.onEnterMode = [this](ApplicationMode mode) { return enterMode(mode); };
+    host_.interviewForSave = [this]() -> std::optional<PersistentInterview> {
+        return session_->interview() ? session_->interviewState() : std::nullopt;
+    };
+
+    panes_ = new QStackedWidget(this);
+    view_ = new DocumentView(panes_);
+    mainScreen_ = new MainScreen(panes_);
+    panes_->addWidget(view_);
+    panes_->addWidget(mainScreen_);
+    panes_->setCurrentWidget(mainScreen_);
+    setCentralWidget(panes_);
+
+    createActions();
+    toolbar_ = addToolBar(QStringLiteral("Standard"));
+    toolbar_->setObjectName(QStringLiteral("Standard"));
+    toolbar_->setAccessibleName(QStringLiteral("Standard"));
+    for (const ToolbarEntry& e : kToolbar) {
+        QAction* a = actions_.at(e.command);
+        a->setIcon(QIcon(QStringLiteral(":/artwork/toolbar/%1.svg").arg(QLatin1String(e.icon))));
+        toolbar_->addAction(a);
+    }
+    statusBar()->showMessage(QStringLiteral("Ready"));
+
+    connect(mainScreen_, &MainScreen::newDocumentRequested, this, [this] { run(Command::New); });
+    connect(mainScreen_, &MainScreen::openDocumentRequested, this, [this] { run(Command::Open); });
+    connect(mainScreen_, &MainScreen::documentAdvisorRequested, this,
+            [this] { run(Command::DocumentAdvisor); });
+    connect(mainScreen_, &MainScreen::onlineRequested, this,
+            [this] { notAvailableYet(QStringLiteral("The online pages")); });
+    connect(view_, &DocumentView::questionClicked, this, &MainWindow::goToQuestion);
+    connect(view_, &DocumentView::typedInPreview, this, [this] {
+        QMessageBox::information(
+            this, QStringLiteral("Full Screen Preview"),
+            QStringLiteral(
+                "This is a display-only full screen Preview of this document.   You'll need to "
+                "return to the Interview to change any of your answers.\n\nThe program provides "
+                "a number of ways to return to the Interview.\n\nThe mouse will change to the "
+                "microphone symbol when it is over any of the text you have entered.  Clicking "
+                "on the text will take you to that Interview question.\n\nYou can also press the "
+                "right mouse button and select the 'Return to Interview' option to go back to "
+                "the last question you were on in the Interview.\n\nFinally, there is the Return "
+                "to Interview button at the top of this Preview and a 'Return to Interview' "
+                "command that is located under the View menu."));
+    });
+    connect(view_, &QTextEdit::selectionChanged, this, &MainWindow::updateCommands);
+    connect(view_, &QTextEdit::undoAvailable, this, &MainWindow::updateCommands);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            &MainWindow::updateCommands);
+    rebuildMenus();
+    updateCommands();
+    resize(1024, 720);
+}
+
+MainWindow::~MainWindow() {
+    view_->showText(nullptr);
+    host_.onReleaseText = nullptr;
+    host_.onEnterMode = nullptr;
+    host_.interviewForSave = nullptr;
+}
+
+void MainWindow::createActions() {
+    for (Command c : AllCommands()) {
+        const QString caption = QString::fromStdString(CommandCaption(c));
+        auto* a = new QAction(caption.section(QLatin1Char('\t'), 0, 0), this);
+        const QString shortcut = caption.section(QLatin1Char('\t'), 1, 1);
+        if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut));
+        a->setStatusTip(plainCaption(c));
+        a->setToolTip(plainCaption(c));
+        connect(a, &QAction::triggered, this, [this, c] { run(c); });
+        actions_[c] = a;
+    }
+}
+
+void MainWindow::rebuildMenus() {
+    menuBar()->clear();
+    for (const Menu& menu : MenusFor(mode_)) {
+        QMenu* m = menuBar()->addMenu(QString::fromStdString(menu.title));
+        m->setAccessibleName(QString::fromStdString(menu.title).remove(QLatin1Char('&')));
+        for (const MenuEntry& e : menu.entries) {
+            if (e.separator)
+                m->addSeparator();
+            else
+                m->addAction(actions_.at(e.command));
+        }
+    }
+}
+
+void MainWindow::updateCommands() {
+    FrameContext context;
+    context.mode = mode_;
+    context.hasSelection = view_->textCursor().hasSelection();
+    context.canUndo = view_->document()->isUndoAvailable();
+    context.clipboardHasText = !QApplication::clipboard()->text().isEmpty();
+    for (const auto& [command, a] : actions_)
+        a->setEnabled(IsCommandEnabled(command, context));
+}
+
+bool MainWindow::enterMode(ApplicationMode mode) {
+    mode_ = mode;
+    if (mode == ApplicationMode::MainScreen) {
+        view_->showText(nullptr);
+        panes_->setCurrentWidget(mainScreen_);
+        setWindowTitle(QStringLiteral("Lawcrate"));
+    } else {
+        showDocumentText();
+        panes_->setCurrentWidget(view_);
+    }
+    view_->setMode(mode);
+    rebuildMenus();
+    updateCommands();
+    return true;
+}
+
+void MainWindow::showDocumentText() {
+    Document& doc = session_->document();
+    view_->showText(doc.text());
+    setWindowTitle(QString::fromStdString(doc.title()) + QStringLiteral(" - Lawcrate"));
+}
+
+bool MainWindow::openDocument(const QString& path) {
+    if (!session_->openDocument(path.toStdString())) return false;
+    // The document has entered its mode while it opened; show where it stands.
+    enterMode(session_->mode());
+    return true;
+}
+
+bool MainWindow::newDocument(const QString& templatePath) {
+    if (!session_->newDocument(templatePath.toStdString())) return false;
+    enterMode(session_->mode());
+    statusBar()->showMessage(
+        QStringLiteral("The interview window is not available yet in this version."));
+    return true;
+}
+
+void MainWindow::goToQuestion(const CcsiEntryField* field, std::uint16_t instance) {
+    if (!field) return;
+    if (!pageModel_)
+        pageModel_ = std::make_unique<PageModel>(session_->tmpl(), session_->answers(), notifier_);
+    session_->goToQuestion(*pageModel_, *field, instance);
+    enterMode(ApplicationMode::Interview);
+}
+
+void MainWindow::openWithDialog() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Open"), QString(),
+        QStringLiteral("Lawcrate Files (*.lcr);;Editor Files (*.pef);;All Files (*)"));
+    if (!path.isEmpty()) openDocument(path);
+}
+
+void MainWindow::newWithDialog() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("New"), QString::fromStdString(BundledTemplatesFolder()),
+        QStringLiteral("Lawcrate Templates (*.CSI *.csi)"));
+    if (!path.isEmpty()) newDocument(path);
+}
+
+void MainWindow::notAvailableYet(const QString& what) {
+    QMessageBox::information(this, QStringLiteral("Lawcrate"),
+                             what + QStringLiteral(" is not available yet in this version."));
+}
+
+void MainWindow::run(Command c) {
+    Document& doc = session_->document();
+    switch (c) {
+    case Command::New: newWithDialog(); break;
+    case Command::Open: openWithDialog(); break;
+    case Command::Save: session_->save(); break;
+    case Command::SaveAs: doc.SaveAs(); break;
+    case Command::ReturnToMainScreen:
+        view_->showText(nullptr);
+        if (!doc.Close() && doc.isLoaded()) showDocumentText();
+        break;
+    case Command::Exit: close(); break;
+    case Command::Undo: view_->undo(); break;
+    case Command::Cut: view_->cut(); break;
+    case Command::Copy: view_->copy(); break;
+    case Command::Paste: view_->paste(); break;
+    case Command::SelectAll: view_->selectAll(); break;
+    case Command::Bold:
+        view_->setFontWeight(view_->fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold);
+        break;
+    case Command::Italic: view_->setFontItalic(!view_->fontItalic()); break;
+    case Command::Underline: view_->setFontUnderline(!view_->fontUnderline()); break;
+    case Command::AlignLeft: view_->setAlignment(Qt::AlignLeft); break;
+    case Command::Center: view_->setAlignment(Qt::AlignHCenter); break;
+    case Command::AlignRight: view_->setAlignment(Qt::AlignRight); break;
+    case Command::ExportToEditor:
+        session_->switchMode(ApplicationMode::Editor);
+        enterMode(ApplicationMode::Editor);
+        break;
+    case Command::FullScreenPreview:
+        session_->switchMode(ApplicationMode::Preview);
+        enterMode(ApplicationMode::Preview);
+        break;
+    case Command::ReturnToInterview:
+        session_->switchMode(ApplicationMode::Interview);
+        enterMode(ApplicationMode::Interview);
+        break;
+    case Command::RestoreDocument: doc.RestoreDocument(); break;
+    case Command::ZoomIn: view_->zoomIn(); break;
+    case Command::ZoomOut: view_->zoomOut(); break;
+    case Command::Print: notAvailableYet(QStringLiteral("Printing")); break;
+    case Command::Export: notAvailableYet(QStringLiteral("Export")); break;
+    case Command::DocumentAdvisor: notAvailableYet(QStringLiteral("The Document Advisor")); break;
+    case Command::Preferences: notAvailableYet(QStringLiteral("Preferences")); break;
+    case Command::DocumentInformation: notAvailableYet(QStringLiteral("Legal help")); break;
+    }
+    updateCommands();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    Document& doc = session_->document();
+    if (doc.isLoaded() && doc.SaveChangesPrompt() == SaveChangesAnswer::Cancel) {
+        event->ignore();
+        return;
+    }
+    if (doc.isLoaded()) doc.setModified(false);
+    event->accept();
+}
+
+} // namespace lawcrate

@@ -1,0 +1,70 @@
+#pragma once
+// The program's one top-level window. Two panes take turns: the document
+// view while a document is open, the main screen otherwise. Its menus and
+// toolbar follow the application mode as the frame commands say; what a
+// command does is the document session's.
+
+#include <QMainWindow>
+#include <map>
+#include <memory>
+
+#include "app/frame_commands.h"
+#include "ui/message_box_notifier.h"
+#include "ui/window_document_host.h"
+
+class QStackedWidget;
+class QAction;
+class QToolBar;
+
+namespace lawcrate {
+
+class CcsiEntryField;
+class DocumentSession;
+class DocumentView;
+class MainScreen;
+class PageModel;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit MainWindow(Document::Settings settings, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    bool openDocument(const QString& path);
+    bool newDocument(const QString& templatePath);
+
+    ApplicationMode mode() const { return mode_; }
+    QAction* action(Command command) const { return actions_.at(command); }
+    DocumentSession& session() { return *session_; }
+    DocumentView* documentView() const { return view_; }
+    MainScreen* mainScreen() const { return mainScreen_; }
+    PageModel* pageModel() const { return pageModel_.get(); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void createActions();
+    void run(Command command);
+    bool enterMode(ApplicationMode mode);
+    void showDocumentText();
+    void rebuildMenus();
+    void updateCommands();
+    void goToQuestion(const CcsiEntryField* field, std::uint16_t instance);
+    void openWithDialog();
+    void newWithDialog();
+    void notAvailableYet(const QString& what);
+
+    MessageBoxNotifier notifier_;
+    WindowDocumentHost host_;
+    std::unique_ptr<DocumentSession> session_;
+    std::unique_ptr<PageModel> pageModel_;
+    QStackedWidget* panes_;
+    DocumentView* view_;
+    MainScreen* mainScreen_;
+    QToolBar* toolbar_;
+    std::map<Command, QAction*> actions_;
+    ApplicationMode mode_ = ApplicationMode::MainScreen;
+};
+
+} // namespace lawcrate

@@ -1,0 +1,172 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "app/document_session.h"
+#include "app/page_model.h"
+#include "app/preview_links.h"
+#include "cli/assemble_command.h"
+#include "document/document_text.h"
+#include "support/bundled_templates.h"
+#include "template/fields.h"
+#include "ui/document_view.h"
+#include "ui/main_screen.h"
+#include "ui/main_window.h"
+#include "ui/picture_button.h"
+
+namespace lawcrate {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A saved will with two children, and its template beside it.
+struct SavedWill {
+    fs::path dir, document;
+    SavedWill() {
+        dir = fs::path(::testing::TempDir()) / "ui_will";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        testing::writeFile(dir / "SINGEL.CSI", testing::bundledTemplateBytes("SINGEL"));
+        std::ofstream(dir / "will.json")
+            << R"({"TNAM": "Tess Testator", "KIDS": true, "CNAM": ["Amy", "Ben"],
+                 "CBRT": ["1/2/2015", "3/4/1990"], "GNAM": "Gus Guardian"})";
+        document = dir / "will.lcr";
+        std::ostringstream out, err;
+        EXPECT_EQ(runAssemble({(dir / "SINGEL.CSI").string(), "--answers",
+                               (dir / "will.json").string(), "-o", document.string()},
+                              out, err),
+                  0)
+            << err.str();
+    }
+};
+
+Document::Settings settingsFor(const SavedWill& will) {
+    Document::Settings s;
+    s.templateFolders.push_back(will.dir.string());
+    return s;
+}
+
+// Answers the next message box or dialog with a button of its own.
+void answerNextMessageBox(QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [button] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(button)->click();
+    });
+}
+
+// The viewport point over control position p of the view's text.
+QPoint pointOf(DocumentView& view, DocumentText& text, std::int64_t p) {
+    QTextCursor cursor(view.document());
+    cursor.setPosition(text.control().toDocumentPosition(p));
+    const QRect r = view.cursorRect(cursor);
+    return QPoint(r.left() + 3, r.center().y());
+}
+
+// The first position of the text whose preview link is of kind.
+std::int64_t firstLinkOf(DocumentText& text, PreviewLink::Kind kind) {
+    for (std::int64_t p = 0; p < text.control().length(); ++p)
+        if (PreviewLinkAt(text, p).kind == kind) return p;
+    return -1;
+}
+
+std::string controlText(MainWindow& window) {
+    return window.session().document().text()->control().text();
+}
+
+TEST(MainWindow, StartsOnTheMainScreenWhoseButtonsExplainThemselves) {
+    MainWindow window({});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.mode(), ApplicationMode::MainScreen);
+    EXPECT_TRUE(window.mainScreen()->isVisible());
+    EXPECT_FALSE(window.action(Command::Save)->isEnabled());
+    EXPECT_TRUE(window.action(Command::Open)->isEnabled());
+
+    PictureButton* open = window.mainScreen()->button(MainScreen::OpenDocument);
+    QTest::mouseMove(open, QPoint(open->width() / 2, open->height() / 2));
+    EXPECT_EQ(window.mainScreen()->hint(),
+              "Re-open the documents you have already created and saved.");
+    EXPECT_EQ(open->state(), PictureButton::State::Hovered);
+    // A corner outside the button's shape is not the button.
+    EXPECT_FALSE(open->isInside(QPoint(1, 1)));
+    QTest::mouseMove(open, QPoint(1, 1));
+    EXPECT_TRUE(window.mainScreen()->hint().isEmpty());
+    // Tab goes to the Document Advisor first.
+    window.mainScreen()->setFocus();
+    QTest::keyClick(window.mainScreen(), Qt::Key_Tab);
+    EXPECT_EQ(window.mainScreen()->hint().left(30), "Discover the documents that ma");
+}
+
+TEST(MainWindow, ASavedWillInThePreviewLeadsFromAnAnswerToItsQuestion) {
+    const SavedWill will;
+    MainWindow window(settingsFor(will));
+    window.show();
+    ASSERT_TRUE(window.openDocument(QString::fromStdString(will.document.string())));
+    window.action(Command::FullScreenPreview)->trigger();
+    ASSERT_EQ(window.mode(), ApplicationMode::Preview);
+    EXPECT_TRUE(window.documentView()->isReadOnly());
+    EXPECT_TRUE(window.action(Command::ExportToEditor)->isEnabled());
+    EXPECT_FALSE(window.action(Command::Bold)->isEnabled());
+
+    DocumentText& text = *window.session().document().text();
+    // Answers are highlighted in the preview.
+    const std::int64_t answer = firstLinkOf(text, PreviewLink::Kind::Question);
+    ASSERT_GE(answer, 0);
+    EXPECT_TRUE(text.control().charFormatAt(answer).colour.has_value());
+    const PreviewLink link = PreviewLinkAt(text, answer);
+
+    QTest::mouseClick(window.documentView()->viewport(), Qt::LeftButton, {},
+                      pointOf(*window.documentView(), text, answer));
+    ASSERT_EQ(window.mode(), ApplicationMode::Interview);
+    ASSERT_NE(window.pageModel(), nullptr);
+    bool asked = false;
+    for (const PageControl& c : window.pageModel()->pageControls())
+        asked |= c.field == link.field && c.instance == link.instance;
+    EXPECT_TRUE(asked) << "the page of the clicked answer is shown";
+    EXPECT_FALSE(window.action(Command::ExportToEditor)->isEnabled());
+    EXPECT_TRUE(window.action(Command::FullScreenPreview)->isEnabled());
+}
+
+TEST(MainWindow, AnEditInTheEditorIsUndoneSavedAndRestored) {
+    const SavedWill will;
+    {
+        MainWindow window(settingsFor(will));
+        window.show();
+        ASSERT_TRUE(window.openDocument(QString::fromStdString(will.document.string())));
+        window.action(Command::FullScreenPreview)->trigger();
+        window.action(Command::ExportToEditor)->trigger();
+        ASSERT_EQ(window.mode(), ApplicationMode::Editor);
+        EXPECT_TRUE(window.action(Command::Bold)->isEnabled());
+        DocumentView* view = window.documentView();
+        view->setFocus();
+        QTest::keyClicks(view, "Draft ");
+        EXPECT_EQ(controlText(window).rfind("Draft ", 0), 0u);
+        ASSERT_TRUE(window.action(Command::Undo)->isEnabled());
+        window.action(Command::Undo)->trigger();
+        EXPECT_NE(controlText(window).rfind("Draft ", 0), 0u);
+        QTest::keyClicks(view, "Kept ");
+        window.action(Command::Save)->trigger();
+    }
+    MainWindow window(settingsFor(will));
+    window.show();
+    ASSERT_TRUE(window.openDocument(QString::fromStdString(will.document.string())));
+    EXPECT_EQ(window.mode(), ApplicationMode::Editor);
+    EXPECT_EQ(controlText(window).rfind("Kept ", 0), 0u) << "the edit was saved";
+
+    QTest::keyClicks(window.documentView(), "More ");
+    answerNextMessageBox(QMessageBox::Ok);
+    window.action(Command::RestoreDocument)->trigger();
+    EXPECT_NE(controlText(window).rfind("More ", 0), 0u) << "the composed text is back";
+    EXPECT_NE(controlText(window).rfind("Kept ", 0), 0u);
+}
+
+} // namespace
+} // namespace lawcrate
