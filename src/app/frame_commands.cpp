@@ -68,34 +68,62 @@ bool IsCommandEnabled(Command c, const FrameContext& context) {
 
 std::string CommandCaption(Command c) {
     switch (c) {
-    case Command::New: return "&New...\tCtrl+N";
-    case Command::Open: return "&Open...\tCtrl+O";
-    case Command::Save: return "&Save\tCtrl+S";
-    case Command::SaveAs: return "Save &As...";
-    case Command::ReturnToMainScreen: return "Return to &Main Screen";
-    case Command::Print: return "&Print...\tCtrl+P";
-    case Command::Export: return "&Export...";
-    case Command::Exit: return "E&xit";
-    case Command::Undo: return "&Undo\tCtrl+Z";
-    case Command::Cut: return "Cu&t\tCtrl+X";
-    case Command::Copy: return "&Copy\tCtrl+C";
-    case Command::Paste: return "&Paste\tCtrl+V";
-    case Command::SelectAll: return "Select &All";
-    case Command::Bold: return "&Bold\tCtrl+B";
-    case Command::Italic: return "&Italic\tCtrl+I";
-    case Command::Underline: return "&Underline\tCtrl+U";
-    case Command::AlignLeft: return "Align &Left";
-    case Command::Center: return "&Center";
-    case Command::AlignRight: return "Align &Right";
-    case Command::ReturnToInterview: return "Return to &Interview";
-    case Command::FullScreenPreview: return "Full Screen Pre&view";
-    case Command::ExportToEditor: return "Export to the &Editor";
-    case Command::RestoreDocument: return "Re&store Document";
-    case Command::ZoomIn: return "Zoom &In\tCtrl++";
-    case Command::ZoomOut: return "Zoom &Out\tCtrl+-";
-    case Command::DocumentAdvisor: return "&Document Advisor";
-    case Command::Preferences: return "&Preferences...";
-    case Command::DocumentInformation: return "&Document Information\tCtrl+F1";
+    case Command::New:
+        return "&New...\tCtrl+N";
+    case Command::Open:
+        return "&Open...\tCtrl+O";
+    case Command::Save:
+        return "&Save\tCtrl+S";
+    case Command::SaveAs:
+        return "Save &As...";
+    case Command::ReturnToMainScreen:
+        return "Return to &Main Screen";
+    case Command::Print:
+        return "&Print...\tCtrl+P";
+    case Command::Export:
+        return "&Export...";
+    case Command::Exit:
+        return "E&xit";
+    case Command::Undo:
+        return "&Undo\tCtrl+Z";
+    case Command::Cut:
+        return "Cu&t\tCtrl+X";
+    case Command::Copy:
+        return "&Copy\tCtrl+C";
+    case Command::Paste:
+        return "&Paste\tCtrl+V";
+    case Command::SelectAll:
+        return "Select &All";
+    case Command::Bold:
+        return "&Bold\tCtrl+B";
+    case Command::Italic:
+        return "&Italic\tCtrl+I";
+    case Command::Underline:
+        return "&Underline\tCtrl+U";
+    case Command::AlignLeft:
+        return "Align &Left";
+    case Command::Center:
+        return "&Center";
+    case Command::AlignRight:
+        return "Align &Right";
+    case Command::ReturnToInterview:
+        return "Return to &Interview";
+    case Command::FullScreenPreview:
+        return "Full Screen Pre&view";
+    case Command::ExportToEditor:
+        return "Export to the &Editor";
+    case Command::RestoreDocument:
+        return "Re&store Document";
+    case Command::ZoomIn:
+        return "Zoom &In\tCtrl++";
+    case Command::ZoomOut:
+        return "Zoom &Out\tCtrl+-";
+    case Command::DocumentAdvisor:
+        return "&Document Advisor";
+    case Command::Preferences:
+        return "&Preferences...";
+    case Command::DocumentInformation:
+        return "&Document Information\tCtrl+F1";
     }
     return "";
 }
@@ -132,7 +160,8 @@ std::vector<Menu> MenusFor(ApplicationMode mode) {
         view.entries.insert(view.entries.end(), {command(C::ZoomIn), command(C::ZoomOut)});
     }
     if (!view.entries.empty()) menus.push_back(view);
-    menus.push_back({"&Tools", {command(C::DocumentAdvisor), separator(), command(C::Preferences)}});
+    menus.push_back(
+        {"&Tools", {command(C::DocumentAdvisor), separator(), command(C::Preferences)}});
     if (hasDocument(mode)) menus.push_back({"&Help", {command(C::DocumentInformation)}});
     return menus;
 }

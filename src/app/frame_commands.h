@@ -44,8 +44,8 @@ enum class Command {
 // What besides the mode decides whether a command can run now.
 struct FrameContext {
     ApplicationMode mode = ApplicationMode::MainScreen;
-    bool hasSelection = false;   // a non-empty selection in the editor
-    bool canUndo = false;        // the editor has something to undo
+    bool hasSelection = false; // a non-empty selection in the editor
+    bool canUndo = false;      // the editor has something to undo
     bool clipboardHasText = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
+#include "platform/runtime_folder.h"
 #include "platform/user_folders.h"
 #include "template/template_folders.h"
 
@@ -83,6 +84,7 @@ void EnsureGuiApplication() {
     static char name[] = "lawcrate-cli";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareRuntimeFolder();
     static QGuiApplication app(argc, argv);
 }
 

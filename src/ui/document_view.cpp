@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "document/document_text.h"
 
@@ -31,12 +32,24 @@ void DocumentView::setMode(ApplicationMode mode) {
     setTextInteractionFlags(editor ? Qt::TextEditorInteraction
                                    : Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     setEnabled(mode != ApplicationMode::MainScreen);
+    // Only the editor has a caret; elsewhere nothing looks editable.
+    setCursorWidth(editor ? 1 : 0);
     viewport()->unsetCursor();
     if (editor) {
         QTextCursor start(document());
         setTextCursor(start);
         verticalScrollBar()->setValue(0);
     }
+}
+
+void DocumentView::setPageMargins(int leftTwips, int rightTwips) {
+    constexpr int kLetterWidthTwips = 12240;
+    constexpr int kInch = 1440;
+    const int left = leftTwips > 0 ? leftTwips : kInch;
+    const int right = rightTwips > 0 ? rightTwips : kInch;
+    const int text = std::max(kInch, kLetterWidthTwips - left - right);
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setLineWrapColumnOrWidth(text * logicalDpiX() / kInch);
 }
 
 PreviewLink DocumentView::linkAt(const QPoint& viewportPoint) const {

@@ -21,6 +21,9 @@ class DocumentView : public QTextEdit {
     // Shows text (none: an empty page). The view never owns the text.
     void showText(DocumentText* text);
     void setMode(ApplicationMode mode);
+    // Lines break where they will on the page: the text is as wide as the
+    // page between its margins (twips; none given: an inch each side).
+    void setPageMargins(int leftTwips, int rightTwips);
     ApplicationMode mode() const { return mode_; }
 
     // The link at a point of the viewport; none in other modes than the preview.

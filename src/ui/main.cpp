@@ -1,14 +1,24 @@
 // lawcrate: the desktop program.
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QStorageInfo>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
 
 #include "platform/ini_file.h"
+#include "platform/runtime_folder.h"
 #include "platform/user_folders.h"
 #include "template/template_folders.h"
+#include "ui/command_line.h"
+#include "ui/main_screen.h"
 #include "ui/main_window.h"
+#include "ui/single_instance.h"
 
 namespace {
+
+constexpr qint64 kMinimumFreeKilobytes = 3072;
 
 lawcrate::Document::Settings desktopSettings() {
     lawcrate::Document::Settings s;
@@ -20,30 +30,74 @@ lawcrate::Document::Settings desktopSettings() {
     return s;
 }
 
+// The free space where the program keeps the user's files (the nearest
+// folder of that path that exists).
+qint64 freeKilobytesForUserFiles() {
+    std::filesystem::path folder = lawcrate::userFolder();
+    std::error_code ec;
+    while (!folder.empty() && !std::filesystem::exists(folder, ec) && folder.has_parent_path() &&
+           folder != folder.parent_path())
+        folder = folder.parent_path();
+    const QStorageInfo storage(QString::fromStdString(folder.string()));
+    return storage.isValid() ? storage.bytesAvailable() / 1024 : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    lawcrate::prepareRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lawcrate"));
     QApplication::setDesktopFileName(QStringLiteral("lawcrate"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/lawcrate.svg")));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Prepare your own legal documents."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("document"),
-                                 QStringLiteral("A saved document or a template to open."));
-    parser.process(app);
+    const QStringList arguments = app.arguments().mid(1);
+    const lawcrate::LaunchRequest request = lawcrate::ParseLaunchRequest(arguments);
+    if (request.help) {
+        std::fputs(qPrintable(request.helpText), stdout);
+        return 0;
+    }
+    if (!request.error.isEmpty()) {
+        std::fprintf(stderr, "lawcrate: %s\n", qPrintable(request.error));
+        return 2;
+    }
+    if (request.switches.embedding) {
+        std::fputs("lawcrate: embedded documents and automation are not available on this "
+                   "platform.\n",
+                   stderr);
+        return 1;
+    }
+
+    // One program per user: a later start hands its request to the first.
+    const bool diagnostics = !request.screenshot.isEmpty();
+    lawcrate::SingleInstance instance(diagnostics ? QString()
+                                                  : lawcrate::SingleInstance::defaultSocketPath());
+    if (instance.handOver(arguments)) return 0;
+    instance.listen();
+
+    const qint64 freeKilobytes = freeKilobytesForUserFiles();
+    if (freeKilobytes >= 0 && freeKilobytes < kMinimumFreeKilobytes) {
+        QMessageBox::critical(nullptr, QStringLiteral("Unable to open program"),
+                              QStringLiteral("This program cannot be opened due to a lack of "
+                                             "available hard drive space. \n\nPlease remove "
+                                             "unneeded files before opening this program again."));
+        return 1;
+    }
 
     lawcrate::MainWindow window(desktopSettings());
     window.show();
-    const QStringList files = parser.positionalArguments();
-    if (!files.isEmpty()) {
-        const QString& file = files.first();
-        if (file.endsWith(QStringLiteral(".CSI"), Qt::CaseInsensitive))
-            window.newDocument(file);
-        else
-            window.openDocument(file);
+    window.actOn(request);
+    window.acceptLaterStarts(instance);
+
+    if (request.view == QStringLiteral("preview"))
+        window.showDocumentIn(lawcrate::ApplicationMode::Preview);
+    else if (request.view == QStringLiteral("editor"))
+        window.showDocumentIn(lawcrate::ApplicationMode::Editor);
+    if (!request.hover.isEmpty()) window.mainScreen()->pointAt(request.hover);
+    if (diagnostics) {
+        QTimer::singleShot(300, &window, [&window, file = request.screenshot] {
+            QCoreApplication::exit(window.grab().save(file) ? 0 : 1);
+        });
     }
     return app.exec();
 }

@@ -109,15 +109,28 @@ void MainScreen::showHintOf(int b) {
     update();
 }
 
+void MainScreen::pointAt(const QString& buttonName) {
+    for (int b = 0; b < 4; ++b)
+        if (buttonName == QLatin1String(kPlaces[b].name)) buttons_[b]->showHovered();
+}
+
 void MainScreen::trigger(Button b) {
     for (PictureButton* button : buttons_)
         button->reset();
     if (b == DocumentAdvisor) showHintOf(-1);
     switch (b) {
-    case NewDocument: emit newDocumentRequested(); break;
-    case OpenDocument: emit openDocumentRequested(); break;
-    case DocumentAdvisor: emit documentAdvisorRequested(); break;
-    case Online: emit onlineRequested(); break;
+    case NewDocument:
+        emit newDocumentRequested();
+        break;
+    case OpenDocument:
+        emit openDocumentRequested();
+        break;
+    case DocumentAdvisor:
+        emit documentAdvisorRequested();
+        break;
+    case Online:
+        emit onlineRequested();
+        break;
     }
 }
 

@@ -22,6 +22,9 @@ class MainScreen : public QWidget {
     const QString& hint() const { return hint_; }
     // Where the picture's top left corner stands in the current size.
     QPoint pictureOrigin() const;
+    // Shows a button hovered with its hint, as the pointer over it would
+    // (new, open, advisor, online).
+    void pointAt(const QString& buttonName);
 
   signals:
     void newDocumentRequested();

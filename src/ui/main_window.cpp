@@ -18,6 +18,7 @@
 #include "template/template_folders.h"
 #include "ui/document_view.h"
 #include "ui/main_screen.h"
+#include "ui/single_instance.h"
 
 namespace lawcrate {
 
@@ -29,14 +30,22 @@ struct ToolbarEntry {
     const char* icon;
 };
 constexpr ToolbarEntry kToolbar[] = {
-    {Command::New, "new"},           {Command::Open, "open"},
-    {Command::Save, "save"},         {Command::Print, "print"},
-    {Command::Cut, "cut"},           {Command::Copy, "copy"},
-    {Command::Paste, "paste"},       {Command::Undo, "undo"},
-    {Command::Bold, "bold"},         {Command::Italic, "italic"},
-    {Command::Underline, "underline"}, {Command::ReturnToInterview, "interview"},
-    {Command::FullScreenPreview, "preview"}, {Command::ExportToEditor, "editor"},
-    {Command::RestoreDocument, "restore"},   {Command::ReturnToMainScreen, "main-screen"},
+    {Command::New, "new"},
+    {Command::Open, "open"},
+    {Command::Save, "save"},
+    {Command::Print, "print"},
+    {Command::Cut, "cut"},
+    {Command::Copy, "copy"},
+    {Command::Paste, "paste"},
+    {Command::Undo, "undo"},
+    {Command::Bold, "bold"},
+    {Command::Italic, "italic"},
+    {Command::Underline, "underline"},
+    {Command::ReturnToInterview, "interview"},
+    {Command::FullScreenPreview, "preview"},
+    {Command::ExportToEditor, "editor"},
+    {Command::RestoreDocument, "restore"},
+    {Command::ReturnToMainScreen, "main-screen"},
 };
 
 QString captionText(Command c) {
@@ -105,8 +114,7 @@ MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
     });
     connect(view_, &QTextEdit::selectionChanged, this, &MainWindow::updateCommands);
     connect(view_, &QTextEdit::undoAvailable, this, &MainWindow::updateCommands);
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
-            &MainWindow::updateCommands);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updateCommands);
     rebuildMenus();
     updateCommands();
     resize(1024, 720);
@@ -175,6 +183,7 @@ bool MainWindow::enterMode(ApplicationMode mode) {
 void MainWindow::showDocumentText() {
     Document& doc = session_->document();
     view_->showText(doc.text());
+    view_->setPageMargins(doc.contents().margins.left, doc.contents().margins.right);
     setWindowTitle(QString::fromStdString(doc.title()) + QStringLiteral(" - Lawcrate"));
 }
 
@@ -191,6 +200,47 @@ bool MainWindow::newDocument(const QString& templatePath) {
     statusBar()->showMessage(
         QStringLiteral("The interview window is not available yet in this version."));
     return true;
+}
+
+void MainWindow::actOn(const LaunchRequest& request) {
+    if (!request.documents.isEmpty()) {
+        const QString& file = request.documents.first();
+        if (file.endsWith(QStringLiteral(".CSI"), Qt::CaseInsensitive))
+            newDocument(file);
+        else
+            openDocument(file);
+        if (request.print) notAvailableYet(QStringLiteral("Printing"));
+    }
+    const StartupSwitches& s = request.switches;
+    if (s.launchWithTemplate) {
+        if (NamesStateSelection(s.templateWord)) {
+            notAvailableYet(QStringLiteral("The state selector"));
+        } else if (const std::string path =
+                       LocateLaunchTemplate(s.templateWord, BundledTemplatesFolder());
+                   !path.empty()) {
+            newDocument(QString::fromStdString(path));
+        } else {
+            notifier_.notify(kLaunchTemplateMissing, kApplicationTitle, NotifyButtons::Ok,
+                             NotifyIcon::Error);
+        }
+    } else if (s.launchAdvisor) {
+        notAvailableYet(QStringLiteral("The Document Advisor"));
+    }
+}
+
+void MainWindow::acceptLaterStarts(SingleInstance& instance) {
+    connect(&instance, &SingleInstance::argumentsReceived, this, [this](const QStringList& args) {
+        if (isMinimized()) showNormal();
+        raise();
+        activateWindow();
+        actOn(ParseLaunchRequest(args));
+    });
+}
+
+void MainWindow::showDocumentIn(ApplicationMode mode) {
+    if (!session_->document().isLoaded()) return;
+    session_->switchMode(mode);
+    enterMode(mode);
 }
 
 void MainWindow::goToQuestion(const CcsiEntryField* field, std::uint16_t instance) {
@@ -223,48 +273,91 @@ void MainWindow::notAvailableYet(const QString& what) {
 void MainWindow::run(Command c) {
     Document& doc = session_->document();
     switch (c) {
-    case Command::New: newWithDialog(); break;
-    case Command::Open: openWithDialog(); break;
-    case Command::Save: session_->save(); break;
-    case Command::SaveAs: doc.SaveAs(); break;
+    case Command::New:
+        newWithDialog();
+        break;
+    case Command::Open:
+        openWithDialog();
+        break;
+    case Command::Save:
+        session_->save();
+        break;
+    case Command::SaveAs:
+        doc.SaveAs();
+        break;
     case Command::ReturnToMainScreen:
         view_->showText(nullptr);
         if (!doc.Close() && doc.isLoaded()) showDocumentText();
         break;
-    case Command::Exit: close(); break;
-    case Command::Undo: view_->undo(); break;
-    case Command::Cut: view_->cut(); break;
-    case Command::Copy: view_->copy(); break;
-    case Command::Paste: view_->paste(); break;
-    case Command::SelectAll: view_->selectAll(); break;
+    case Command::Exit:
+        close();
+        break;
+    case Command::Undo:
+        view_->undo();
+        break;
+    case Command::Cut:
+        view_->cut();
+        break;
+    case Command::Copy:
+        view_->copy();
+        break;
+    case Command::Paste:
+        view_->paste();
+        break;
+    case Command::SelectAll:
+        view_->selectAll();
+        break;
     case Command::Bold:
         view_->setFontWeight(view_->fontWeight() > QFont::Normal ? QFont::Normal : QFont::Bold);
         break;
-    case Command::Italic: view_->setFontItalic(!view_->fontItalic()); break;
-    case Command::Underline: view_->setFontUnderline(!view_->fontUnderline()); break;
-    case Command::AlignLeft: view_->setAlignment(Qt::AlignLeft); break;
-    case Command::Center: view_->setAlignment(Qt::AlignHCenter); break;
-    case Command::AlignRight: view_->setAlignment(Qt::AlignRight); break;
+    case Command::Italic:
+        view_->setFontItalic(!view_->fontItalic());
+        break;
+    case Command::Underline:
+        view_->setFontUnderline(!view_->fontUnderline());
+        break;
+    case Command::AlignLeft:
+        view_->setAlignment(Qt::AlignLeft);
+        break;
+    case Command::Center:
+        view_->setAlignment(Qt::AlignHCenter);
+        break;
+    case Command::AlignRight:
+        view_->setAlignment(Qt::AlignRight);
+        break;
     case Command::ExportToEditor:
-        session_->switchMode(ApplicationMode::Editor);
-        enterMode(ApplicationMode::Editor);
+        showDocumentIn(ApplicationMode::Editor);
         break;
     case Command::FullScreenPreview:
-        session_->switchMode(ApplicationMode::Preview);
-        enterMode(ApplicationMode::Preview);
+        showDocumentIn(ApplicationMode::Preview);
         break;
     case Command::ReturnToInterview:
-        session_->switchMode(ApplicationMode::Interview);
-        enterMode(ApplicationMode::Interview);
+        showDocumentIn(ApplicationMode::Interview);
         break;
-    case Command::RestoreDocument: doc.RestoreDocument(); break;
-    case Command::ZoomIn: view_->zoomIn(); break;
-    case Command::ZoomOut: view_->zoomOut(); break;
-    case Command::Print: notAvailableYet(QStringLiteral("Printing")); break;
-    case Command::Export: notAvailableYet(QStringLiteral("Export")); break;
-    case Command::DocumentAdvisor: notAvailableYet(QStringLiteral("The Document Advisor")); break;
-    case Command::Preferences: notAvailableYet(QStringLiteral("Preferences")); break;
-    case Command::DocumentInformation: notAvailableYet(QStringLiteral("Legal help")); break;
+    case Command::RestoreDocument:
+        doc.RestoreDocument();
+        break;
+    case Command::ZoomIn:
+        view_->zoomIn();
+        break;
+    case Command::ZoomOut:
+        view_->zoomOut();
+        break;
+    case Command::Print:
+        notAvailableYet(QStringLiteral("Printing"));
+        break;
+    case Command::Export:
+        notAvailableYet(QStringLiteral("Export"));
+        break;
+    case Command::DocumentAdvisor:
+        notAvailableYet(QStringLiteral("The Document Advisor"));
+        break;
+    case Command::Preferences:
+        notAvailableYet(QStringLiteral("Preferences"));
+        break;
+    case Command::DocumentInformation:
+        notAvailableYet(QStringLiteral("Legal help"));
+        break;
     }
     updateCommands();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/frame_commands.h"
+#include "ui/command_line.h"
 #include "ui/message_box_notifier.h"
 #include "ui/window_document_host.h"
 
@@ -23,6 +24,7 @@ class DocumentSession;
 class DocumentView;
 class MainScreen;
 class PageModel;
+class SingleInstance;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -32,6 +34,13 @@ class MainWindow : public QMainWindow {
 
     bool openDocument(const QString& path);
     bool newDocument(const QString& templatePath);
+    // Does what a start of the program asked: open documents, the program's
+    // switches. A later start's request comes here too.
+    void actOn(const LaunchRequest& request);
+    // A later start's request: the window comes to the front and acts on it.
+    void acceptLaterStarts(SingleInstance& instance);
+    // The open document in the preview or the editor, as their commands show it.
+    void showDocumentIn(ApplicationMode mode);
 
     ApplicationMode mode() const { return mode_; }
     QAction* action(Command command) const { return actions_.at(command); }

@@ -10,33 +10,48 @@ namespace {
 
 QMessageBox::Icon iconOf(NotifyIcon icon) {
     switch (icon) {
-    case NotifyIcon::Information: return QMessageBox::Information;
-    case NotifyIcon::Warning: return QMessageBox::Warning;
-    case NotifyIcon::Error: return QMessageBox::Critical;
-    case NotifyIcon::Question: return QMessageBox::Question;
-    case NotifyIcon::None: break;
+    case NotifyIcon::Information:
+        return QMessageBox::Information;
+    case NotifyIcon::Warning:
+        return QMessageBox::Warning;
+    case NotifyIcon::Error:
+        return QMessageBox::Critical;
+    case NotifyIcon::Question:
+        return QMessageBox::Question;
+    case NotifyIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons buttonsOf(NotifyButtons buttons) {
     switch (buttons) {
-    case NotifyButtons::Ok: return QMessageBox::Ok;
-    case NotifyButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case NotifyButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case NotifyButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case NotifyButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case NotifyButtons::Ok:
+        return QMessageBox::Ok;
+    case NotifyButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case NotifyButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case NotifyButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case NotifyButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
 
 NotifyAnswer answerOf(int button) {
     switch (button) {
-    case QMessageBox::Ok: return NotifyAnswer::Ok;
-    case QMessageBox::Yes: return NotifyAnswer::Yes;
-    case QMessageBox::No: return NotifyAnswer::No;
-    case QMessageBox::Retry: return NotifyAnswer::Retry;
-    default: return NotifyAnswer::Cancel;
+    case QMessageBox::Ok:
+        return NotifyAnswer::Ok;
+    case QMessageBox::Yes:
+        return NotifyAnswer::Yes;
+    case QMessageBox::No:
+        return NotifyAnswer::No;
+    case QMessageBox::Retry:
+        return NotifyAnswer::Retry;
+    default:
+        return NotifyAnswer::Cancel;
     }
 }
 

@@ -10,8 +10,8 @@ namespace lawcrate {
 class MessageBoxNotifier : public Notifier {
   public:
     explicit MessageBoxNotifier(QWidget* parent) : parent_(parent) {}
-    NotifyAnswer notify(const std::string& text, const std::string& caption,
-                        NotifyButtons buttons, NotifyIcon icon) override;
+    NotifyAnswer notify(const std::string& text, const std::string& caption, NotifyButtons buttons,
+                        NotifyIcon icon) override;
 
   private:
     QWidget* parent_;

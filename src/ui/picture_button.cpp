@@ -7,8 +7,7 @@
 
 namespace lawcrate {
 
-PictureButton::PictureButton(const QString& strip, const QString& mask, QSize size,
-                             QWidget* parent)
+PictureButton::PictureButton(const QString& strip, const QString& mask, QSize size, QWidget* parent)
     : QWidget(parent) {
     setFixedSize(size);
     setMouseTracking(true);

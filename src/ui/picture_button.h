@@ -22,6 +22,8 @@ class PictureButton : public QWidget {
     bool isInside(const QPoint& point) const;
     // Back to the normal state; a pointer that was inside counts as gone.
     void reset();
+    // As when the pointer comes over the button.
+    void showHovered() { setState(State::Hovered); }
 
   signals:
     void entered();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
+#include "platform/runtime_folder.h"
 #include "platform/user_folders.h"
 
 namespace lawcrate {
@@ -52,6 +55,72 @@ TEST_F(Environment, SettingsFilePath) {
         set("HOME", c.home);
         EXPECT_EQ(settingsFilePath(), c.path) << "expected " << c.path;
     }
+}
+
+} // namespace
+} // namespace lawcrate
+
+namespace lawcrate {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RuntimeFolder : public Environment {};
+
+// The runtime folder is private: a folder of ours that only we may enter.
+// Anything else in XDG_RUNTIME_DIR, or in the place of our own folder under
+// TMPDIR, is passed over.
+TEST_F(RuntimeFolder, OnlyAPrivateFolderOfOursIsUsed) {
+    const fs::path scratch = fs::path(::testing::TempDir()) / "runtime_folder";
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "tmp");
+    const std::string own = (scratch / "tmp" / ("lawcrate-runtime-" + std::to_string(getuid())));
+    auto folder = [&](const fs::path& path, fs::perms perms) {
+        fs::create_directories(path);
+        fs::permissions(path, perms);
+        return path.string();
+    };
+    const std::string privateDir = folder(scratch / "private", fs::perms::owner_all);
+    const std::string open = folder(
+        scratch / "open", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directory_symlink(privateDir, scratch / "link");
+    set("TMPDIR", (scratch / "tmp").c_str());
+
+    const struct {
+        const char* name;
+        std::optional<std::string> xdg;
+        std::string expected;
+    } cases[] = {
+        {"a private folder", privateDir, privateDir},
+        {"a folder others may enter", open, own},
+        {"a link to a private folder", (scratch / "link").string(), own},
+        {"a relative path", std::string("private"), own},
+        {"unset", std::nullopt, own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(own);
+        set("XDG_RUNTIME_DIR", c.xdg ? c.xdg->c_str() : nullptr);
+        EXPECT_EQ(runtimeFolder(), c.expected);
+        if (c.expected == own)
+            EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+
+    // Our folder's place taken by a folder others may enter: no runtime folder at all.
+    set("XDG_RUNTIME_DIR", nullptr);
+    fs::remove_all(own);
+    folder(own, fs::perms::owner_all | fs::perms::others_all);
+    EXPECT_EQ(runtimeFolder(), "");
+
+    // prepareRuntimeFolder leaves a usable setting alone and mends an unusable one.
+    fs::remove_all(own);
+    set("XDG_RUNTIME_DIR", open.c_str());
+    prepareRuntimeFolder();
+    EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), own);
+    set("XDG_RUNTIME_DIR", privateDir.c_str());
+    prepareRuntimeFolder();
+    EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), privateDir);
 }
 
 } // namespace

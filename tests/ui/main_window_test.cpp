@@ -5,10 +5,16 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 #include "app/document_session.h"
 #include "app/page_model.h"
@@ -21,6 +27,7 @@
 #include "ui/main_screen.h"
 #include "ui/main_window.h"
 #include "ui/picture_button.h"
+#include "ui/single_instance.h"
 
 namespace lawcrate {
 namespace {
@@ -166,6 +173,70 @@ TEST(MainWindow, AnEditInTheEditorIsUndoneSavedAndRestored) {
     window.action(Command::RestoreDocument)->trigger();
     EXPECT_NE(controlText(window).rfind("More ", 0), 0u) << "the composed text is back";
     EXPECT_NE(controlText(window).rfind("Kept ", 0), 0u);
+}
+
+} // namespace
+} // namespace lawcrate
+
+namespace lawcrate {
+namespace {
+
+// A later start, in a thread of its own as it would be in a process of its
+// own, while this one goes on answering.
+bool handOverFromAnotherStart(const QString& socketPath, const QStringList& arguments) {
+    std::atomic<bool> done = false;
+    bool taken = false;
+    std::thread later([&] {
+        taken = SingleInstance(socketPath).handOver(arguments);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    later.join();
+    return taken;
+}
+
+QString scratchSocket(const char* name) {
+    const fs::path path = fs::path(::testing::TempDir()) / name;
+    fs::remove(path);
+    return QString::fromStdString(path.string());
+}
+
+TEST(SingleInstance, ALaterStartHandsItsDocumentToTheRunningWindow) {
+    const SavedWill will;
+    MainWindow window(settingsFor(will));
+    window.show();
+    const QString socket = scratchSocket("running.socket");
+    SingleInstance instance(socket);
+    ASSERT_TRUE(instance.listen());
+    window.acceptLaterStarts(instance);
+
+    EXPECT_TRUE(handOverFromAnotherStart(socket, {QString::fromStdString(will.document.string())}));
+    QTRY_COMPARE(window.mode(), ApplicationMode::Interview);
+    EXPECT_EQ(window.session().document().path(), will.document.string());
+}
+
+TEST(SingleInstance, ASocketLeftByACrashIsTakenOverNotObeyed) {
+    const QString socket = scratchSocket("stale.socket");
+    // A socket file that nobody listens on any more, as a crash leaves it.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = socket.toLocal8Bit();
+    std::memcpy(address.sun_path, path.constData(), path.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    ASSERT_TRUE(fs::exists(path.toStdString()));
+
+    EXPECT_FALSE(SingleInstance(socket).handOver({QStringLiteral("will.lcr")}, 500));
+    SingleInstance first(socket);
+    EXPECT_TRUE(first.listen()) << "the stale socket does not keep the program from starting";
+    QStringList received;
+    QObject::connect(&first, &SingleInstance::argumentsReceived,
+                     [&](const QStringList& args) { received = args; });
+    EXPECT_TRUE(handOverFromAnotherStart(socket, {QStringLiteral("-lc"), QStringLiteral("x")}));
+    QTRY_COMPARE(received, QStringList({QStringLiteral("-lc"), QStringLiteral("x")}));
 }
 
 } // namespace
