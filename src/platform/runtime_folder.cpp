@@ -26,10 +26,8 @@ std::string temporaryFolder() {
 } // namespace
 
 std::string runtimeFolder() {
-    if (const char* own = std::getenv("XDG_RUNTIME_DIR"); own && isPrivateFolder(own))
-        return own;
-    const std::string folder =
-        temporaryFolder() + "/lawcrate-runtime-" + std::to_string(getuid());
+    if (const char* own = std::getenv("XDG_RUNTIME_DIR"); own && isPrivateFolder(own)) return own;
+    const std::string folder = temporaryFolder() + "/lawcrate-runtime-" + std::to_string(getuid());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
     // Someone else may have made it first: use it only when it is ours alone.
     return isPrivateFolder(folder) ? folder : "";

@@ -37,11 +37,10 @@ LaunchRequest ParseLaunchRequest(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("document"),
                                  QStringLiteral("A saved document or a template to open."));
     request.helpText =
-        parser.helpText() +
-        QStringLiteral("\nThe program's switches, as -lc or /lc:\n"
-                       "  lc TEMPLATE  lv  start a new document from TEMPLATE\n"
-                       "  ln NAME          the personal profile to use\n"
-                       "  lp               start the Document Advisor\n");
+        parser.helpText() + QStringLiteral("\nThe program's switches, as -lc or /lc:\n"
+                                           "  lc TEMPLATE  lv  start a new document from TEMPLATE\n"
+                                           "  ln NAME          the personal profile to use\n"
+                                           "  lp               start the Document Advisor\n");
 
     QStringList forParser{QStringLiteral("lawcrate")};
     for (const std::string& w : request.switches.rest)

@@ -24,7 +24,12 @@ TEST(StartupSwitches, TheProgramsOwnSwitchesAndTheWordsTheyTake) {
         {{"-lv", "-lp"}, true, false, "", "", "", {}},
         // Names compare exactly; other words and options are the ordinary parser's.
         {{"-LV", "will.lcr", "--screenshot", "a.png"},
-         false, false, "", "", "", {"-LV", "will.lcr", "--screenshot", "a.png"}},
+         false,
+         false,
+         "",
+         "",
+         "",
+         {"-LV", "will.lcr", "--screenshot", "a.png"}},
         // A switch between lc and its word leaves the word to lc.
         {{"-lc", "-lv", "GENPOA.CSI"}, true, false, "", "", "GENPOA.CSI", {}},
         // After its word the state is ordinary again.
