@@ -26,8 +26,9 @@ LaunchRequest ParseLaunchRequest(const QStringList& arguments) {
         QStringLiteral("FILE"));
     const QCommandLineOption view(
         QStringLiteral("view"),
-        QStringLiteral("Diagnostics: show the document in the preview or the editor."),
-        QStringLiteral("preview|editor"));
+        QStringLiteral("Diagnostics: show the document in the preview or the editor, or the "
+                       "preferences."),
+        QStringLiteral("preview|editor|preferences"));
     const QCommandLineOption hover(
         QStringLiteral("hover"),
         QStringLiteral("Diagnostics: point at a main screen button (new, open, advisor, online)."),

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "platform/ini_file.h"
 #include "platform/runtime_folder.h"
@@ -14,6 +15,7 @@
 #include "ui/command_line.h"
 #include "ui/main_screen.h"
 #include "ui/main_window.h"
+#include "ui/preferences_dialog.h"
 #include "ui/single_instance.h"
 
 namespace {
@@ -94,9 +96,18 @@ int main(int argc, char** argv) {
     else if (request.view == QStringLiteral("editor"))
         window.showDocumentIn(lawcrate::ApplicationMode::Editor);
     if (!request.hover.isEmpty()) window.mainScreen()->pointAt(request.hover);
+    // The preferences sheet, shown without waiting for it, for its picture.
+    std::unique_ptr<lawcrate::PreferencesDialog> sheet;
+    if (request.view == QStringLiteral("preferences")) {
+        sheet = std::make_unique<lawcrate::PreferencesDialog>(
+            lawcrate::ReadPreferencesSheet(window.preferences()),
+            window.preferences().customColours(), &window);
+        sheet->show();
+    }
     if (diagnostics) {
-        QTimer::singleShot(300, &window, [&window, file = request.screenshot] {
-            QCoreApplication::exit(window.grab().save(file) ? 0 : 1);
+        QWidget* shown = sheet ? static_cast<QWidget*>(sheet.get()) : &window;
+        QTimer::singleShot(300, &window, [shown, file = request.screenshot] {
+            QCoreApplication::exit(shown->grab().save(file) ? 0 : 1);
         });
     }
     return app.exec();

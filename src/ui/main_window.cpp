@@ -15,9 +15,11 @@
 #include "app/page_model.h"
 #include "document/document_text.h"
 #include "platform/encoding.h"
+#include "platform/user_folders.h"
 #include "template/template_folders.h"
 #include "ui/document_view.h"
 #include "ui/main_screen.h"
+#include "ui/preferences_dialog.h"
 #include "ui/single_instance.h"
 
 namespace lawcrate {
@@ -59,7 +61,7 @@ QString plainCaption(Command c) {
 } // namespace
 
 MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
-    : QMainWindow(parent), notifier_(this), host_(this) {
+    : QMainWindow(parent), preferences_(settingsFilePath()), notifier_(this), host_(this) {
     setWindowTitle(QStringLiteral("Lawcrate"));
     setAccessibleName(QStringLiteral("Lawcrate"));
     session_ = std::make_unique<DocumentSession>(notifier_, host_, std::move(settings));
@@ -353,13 +355,25 @@ void MainWindow::run(Command c) {
         notAvailableYet(QStringLiteral("The Document Advisor"));
         break;
     case Command::Preferences:
-        notAvailableYet(QStringLiteral("Preferences"));
+        editPreferences();
         break;
     case Command::DocumentInformation:
         notAvailableYet(QStringLiteral("Legal help"));
         break;
     }
     updateCommands();
+}
+
+void MainWindow::editPreferences() {
+    PreferencesDialog dialog(ReadPreferencesSheet(preferences_), preferences_.customColours(),
+                             this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.customColoursChanged()) preferences_.setCustomColours(dialog.customColours());
+    const PreferencesEffects effects =
+        ConfirmPreferencesSheet(preferences_, dialog.sheet(), dialog.pagesShown());
+    Document& doc = session_->document();
+    if (effects.refreshComposition && doc.isLoaded())
+        doc.RefreshForPreferences(preferences_.composition());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

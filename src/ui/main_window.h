@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/frame_commands.h"
+#include "app/preferences.h"
 #include "ui/command_line.h"
 #include "ui/message_box_notifier.h"
 #include "ui/window_document_host.h"
@@ -48,6 +49,7 @@ class MainWindow : public QMainWindow {
     DocumentView* documentView() const { return view_; }
     MainScreen* mainScreen() const { return mainScreen_; }
     PageModel* pageModel() const { return pageModel_.get(); }
+    Preferences& preferences() { return preferences_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,7 +65,9 @@ class MainWindow : public QMainWindow {
     void openWithDialog();
     void newWithDialog();
     void notAvailableYet(const QString& what);
+    void editPreferences();
 
+    Preferences preferences_;
     MessageBoxNotifier notifier_;
     WindowDocumentHost host_;
     std::unique_ptr<DocumentSession> session_;

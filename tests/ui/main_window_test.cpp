@@ -1,8 +1,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -27,6 +29,7 @@
 #include "ui/main_screen.h"
 #include "ui/main_window.h"
 #include "ui/picture_button.h"
+#include "ui/preferences_dialog.h"
 #include "ui/single_instance.h"
 
 namespace lawcrate {
@@ -61,12 +64,23 @@ Document::Settings settingsFor(const SavedWill& will) {
     return s;
 }
 
-// Answers the next message box or dialog with a button of its own.
-void answerNextMessageBox(QMessageBox::StandardButton button) {
-    QTimer::singleShot(0, [button] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->button(button)->click();
+// Runs act on the next modal window of type T once it shows.
+template <class T, class Act> void whenModal(Act act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(window);
+        }
     });
+    poll->start();
+}
+
+// Answers the next message box with one of its buttons.
+void answerNextMessageBox(QMessageBox::StandardButton button) {
+    whenModal<QMessageBox>([button](QMessageBox* box) { box->button(button)->click(); });
 }
 
 // The viewport point over control position p of the view's text.
@@ -173,6 +187,40 @@ TEST(MainWindow, AnEditInTheEditorIsUndoneSavedAndRestored) {
     window.action(Command::RestoreDocument)->trigger();
     EXPECT_NE(controlText(window).rfind("More ", 0), 0u) << "the composed text is back";
     EXPECT_NE(controlText(window).rfind("Kept ", 0), 0u);
+}
+
+} // namespace
+} // namespace lawcrate
+
+namespace lawcrate {
+namespace {
+
+TEST(PreferencesSheet, TheSheetWritesThePreferencesAndThePreviewTakesTheNewColourAtOnce) {
+    const SavedWill will;
+    MainWindow window(settingsFor(will));
+    window.show();
+    ASSERT_TRUE(window.openDocument(QString::fromStdString(will.document.string())));
+    window.action(Command::FullScreenPreview)->trigger();
+    DocumentText& text = *window.session().document().text();
+    const std::int64_t answer = firstLinkOf(text, PreviewLink::Kind::Question);
+    ASSERT_GE(answer, 0);
+    EXPECT_NE(text.control().charFormatAt(answer).colour, std::optional<std::uint32_t>(0x00AA00));
+
+    whenModal<PreferencesDialog>([](PreferencesDialog* dialog) {
+        for (auto* box : dialog->findChildren<QCheckBox*>())
+            if (box->accessibleName() == "Don't print the return address block on letters")
+                box->setChecked(true);
+        dialog->tabs()->setCurrentIndex(1); // the user looks at Print
+        dialog->tabs()->setCurrentIndex(3); // and at Preview, and picks green
+        dialog->chooseHighlightColour(0x00AA00);
+        dialog->accept();
+    });
+    window.action(Command::Preferences)->trigger();
+
+    EXPECT_TRUE(window.preferences().isOn(Preference::PrintLetterHead));
+    EXPECT_EQ(window.preferences().highlightColour(), 0x00AA00u);
+    EXPECT_EQ(text.control().charFormatAt(answer).colour, std::optional<std::uint32_t>(0x00AA00))
+        << "the preview takes the new colour at once";
 }
 
 } // namespace
