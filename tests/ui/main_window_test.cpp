@@ -2,11 +2,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -21,10 +24,14 @@
 #include "app/document_session.h"
 #include "app/page_model.h"
 #include "app/preview_links.h"
+#include "app/recent_files.h"
 #include "cli/assemble_command.h"
 #include "document/document_text.h"
+#include "platform/program_folders.h"
+#include "platform/user_folders.h"
 #include "support/bundled_templates.h"
 #include "template/fields.h"
+#include "ui/definition_popup.h"
 #include "ui/document_view.h"
 #include "ui/main_screen.h"
 #include "ui/main_window.h"
@@ -41,7 +48,10 @@ namespace fs = std::filesystem;
 struct SavedWill {
     fs::path dir, document;
     SavedWill() {
-        dir = fs::path(::testing::TempDir()) / "ui_will";
+        // One folder per test: CTest runs the tests side by side.
+        dir = fs::path(::testing::TempDir()) /
+              ("ui_will_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         testing::writeFile(dir / "SINGEL.CSI", testing::bundledTemplateBytes("SINGEL"));
@@ -137,6 +147,11 @@ TEST(MainWindow, ASavedWillInThePreviewLeadsFromAnAnswerToItsQuestion) {
     EXPECT_TRUE(window.action(Command::ExportToEditor)->isEnabled());
     EXPECT_FALSE(window.action(Command::Bold)->isEnabled());
 
+    // Cancel on the way to the editor stays in the preview.
+    answerNextMessageBox(QMessageBox::Cancel);
+    window.action(Command::ExportToEditor)->trigger();
+    EXPECT_EQ(window.mode(), ApplicationMode::Preview);
+
     DocumentText& text = *window.session().document().text();
     // Answers are highlighted in the preview.
     const std::int64_t answer = firstLinkOf(text, PreviewLink::Kind::Question);
@@ -156,6 +171,61 @@ TEST(MainWindow, ASavedWillInThePreviewLeadsFromAnAnswerToItsQuestion) {
     EXPECT_TRUE(window.action(Command::FullScreenPreview)->isEnabled());
 }
 
+TEST(MainWindow, ALegalTermInThePreviewShowsItsDefinitionBesideThePointer) {
+    const SavedWill will;
+    MainWindow window(settingsFor(will));
+    window.show();
+    ASSERT_TRUE(window.openDocument(QString::fromStdString(will.document.string())));
+    window.action(Command::FullScreenPreview)->trigger();
+    DocumentText& text = *window.session().document().text();
+    const std::int64_t term = firstLinkOf(text, PreviewLink::Kind::DictionaryTerm);
+    ASSERT_GE(term, 0);
+    const QPoint at = pointOf(*window.documentView(), text, term);
+
+    // Without the dictionary the user hears why nothing shows.
+    QString told;
+    whenModal<QMessageBox>([&told](QMessageBox* box) {
+        told = box->text();
+        box->accept();
+    });
+    QTest::mouseClick(window.documentView()->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(told.startsWith("Error finding dictionary link.")) << told.toStdString();
+
+    ASSERT_TRUE(window.openDictionary(ProgramDataFolder() + "/data/AppData.dat"));
+    QTest::mouseClick(window.documentView()->viewport(), Qt::LeftButton, {}, at);
+    auto* popup = qobject_cast<DefinitionPopup*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->title().isEmpty());
+    EXPECT_GT(popup->definition().size(), popup->title().size());
+    EXPECT_EQ(window.mode(), ApplicationMode::Preview) << "a term is not a question";
+    // Escape closes it.
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST(MainWindow, ADroppedDocumentOpensAndJoinsTheRecentFiles) {
+    const SavedWill will;
+    for (const std::string& f : RecentFiles(settingsFilePath()).list())
+        RecentFiles(settingsFilePath()).remove(f);
+    MainWindow window(settingsFor(will));
+    window.show();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(will.document.string()))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&window, &drop);
+    EXPECT_EQ(window.session().document().path(), will.document.string());
+
+    EXPECT_EQ(window.recentFiles().list(), std::vector<std::string>{will.document.string()});
+    QStringList fileMenu;
+    for (QAction* a : window.menuBar()->actions().first()->menu()->actions())
+        fileMenu << a->text();
+    EXPECT_TRUE(fileMenu.contains("&1 " + QString::fromStdString(will.document.string())))
+        << fileMenu.join('|').toStdString();
+}
+
 TEST(MainWindow, AnEditInTheEditorIsUndoneSavedAndRestored) {
     const SavedWill will;
     {
@@ -163,8 +233,23 @@ TEST(MainWindow, AnEditInTheEditorIsUndoneSavedAndRestored) {
         window.show();
         ASSERT_TRUE(window.openDocument(QString::fromStdString(will.document.string())));
         window.action(Command::FullScreenPreview)->trigger();
+        // The preview's colours changed the text: it is saved first, then the
+        // user is warned what editing may do.
+        QStringList asked;
+        whenModal<QMessageBox>([&asked](QMessageBox* save) {
+            asked << save->windowTitle();
+            whenModal<QMessageBox>([&asked](QMessageBox* warning) {
+                asked << warning->windowTitle();
+                warning->button(QMessageBox::Ok)->click();
+            });
+            save->button(QMessageBox::Save)->click();
+        });
         window.action(Command::ExportToEditor)->trigger();
+        EXPECT_EQ(asked,
+                  QStringList({"Save Document Before Exporting", "Export To The Lawcrate Editor"}));
         ASSERT_EQ(window.mode(), ApplicationMode::Editor);
+        EXPECT_TRUE(window.session().document().isModified())
+            << "a document file left for the editor is to be saved as an editor file";
         EXPECT_TRUE(window.action(Command::Bold)->isEnabled());
         DocumentView* view = window.documentView();
         view->setFocus();
