@@ -55,6 +55,13 @@ bool IsCommandEnabled(Command c, const FrameContext& context) {
         return editor;
     case Command::ReturnToInterview:
         return mode == Mode::Preview || editor;
+    case Command::Find:
+    case Command::FindNext:
+        return editor;
+    case Command::SpellCheck:
+        return editor || mode == Mode::Preview;
+    case Command::GoToBookmark:
+        return mode == Mode::Preview || mode == Mode::Interview;
     case Command::FullScreenPreview:
         return mode == Mode::Interview;
     case Command::ExportToEditor:
@@ -94,6 +101,14 @@ std::string CommandCaption(Command c) {
         return "&Paste\tCtrl+V";
     case Command::SelectAll:
         return "Select &All";
+    case Command::Find:
+        return "&Find...\tCtrl+F";
+    case Command::FindNext:
+        return "Find &Next\tF3";
+    case Command::SpellCheck:
+        return "Spell C&heck\tF7";
+    case Command::GoToBookmark:
+        return "&Go To A Bookmark";
     case Command::Bold:
         return "&Bold\tCtrl+B";
     case Command::Italic:
@@ -142,7 +157,8 @@ std::vector<Menu> MenusFor(ApplicationMode mode) {
     if (mode == Mode::Editor) {
         menus.push_back({"&Edit",
                          {command(C::Undo), separator(), command(C::Cut), command(C::Copy),
-                          command(C::Paste), separator(), command(C::SelectAll)}});
+                          command(C::Paste), separator(), command(C::SelectAll), separator(),
+                          command(C::Find), command(C::FindNext)}});
         menus.push_back({"F&ormat",
                          {command(C::Bold), command(C::Italic), command(C::Underline), separator(),
                           command(C::AlignLeft), command(C::Center), command(C::AlignRight)}});
@@ -154,14 +170,18 @@ std::vector<Menu> MenusFor(ApplicationMode mode) {
     if (mode == Mode::Preview || mode == Mode::Editor)
         view.entries.push_back(command(C::ReturnToInterview));
     if (mode == Mode::Preview) view.entries.push_back(command(C::ExportToEditor));
+    if (mode == Mode::Preview || mode == Mode::Interview)
+        view.entries.push_back(command(C::GoToBookmark));
     if (mode == Mode::Editor) view.entries.push_back(command(C::RestoreDocument));
     if (hasDocument(mode)) {
         if (!view.entries.empty()) view.entries.push_back(separator());
         view.entries.insert(view.entries.end(), {command(C::ZoomIn), command(C::ZoomOut)});
     }
     if (!view.entries.empty()) menus.push_back(view);
-    menus.push_back(
-        {"&Tools", {command(C::DocumentAdvisor), separator(), command(C::Preferences)}});
+    Menu tools{"&Tools", {command(C::DocumentAdvisor), separator(), command(C::Preferences)}};
+    if (mode == Mode::Editor || mode == Mode::Preview)
+        tools.entries.insert(tools.entries.begin(), {command(C::SpellCheck), separator()});
+    menus.push_back(tools);
     if (hasDocument(mode)) menus.push_back({"&Help", {command(C::DocumentInformation)}});
     return menus;
 }

@@ -1,5 +1,6 @@
 #include "template/template_folders.h"
 #include "platform/encoding.h"
+#include "platform/program_folders.h"
 
 #include <cctype>
 #include <filesystem>
@@ -26,11 +27,8 @@ std::string FindTemplateFile(const std::string& baseName, const std::vector<std:
 }
 
 std::string BundledTemplatesFolder() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    const fs::path folder = self.parent_path().parent_path().parent_path() / "templates";
-    return fs::is_directory(folder, ec) ? folder.string() : std::string{};
+    const std::string data = ProgramDataFolder();
+    return data.empty() ? std::string{} : data + "/templates";
 }
 
 } // namespace lawcrate

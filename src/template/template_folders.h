@@ -13,9 +13,8 @@ namespace lawcrate {
 // file name (a folder separator or ".." in it).
 std::string FindTemplateFile(const std::string& baseName, const std::vector<std::string>& folders);
 
-// The templates folder that comes with the program, when there is one: the
-// build writes it two levels above the programs (build/templates for
-// build/src/cli/lawcrate-cli).
+// The templates folder that comes with the program, when there is one:
+// templates/ in ProgramDataFolder().
 std::string BundledTemplatesFolder();
 
 } // namespace lawcrate

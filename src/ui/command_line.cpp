@@ -33,7 +33,10 @@ LaunchRequest ParseLaunchRequest(const QStringList& arguments) {
         QStringLiteral("hover"),
         QStringLiteral("Diagnostics: point at a main screen button (new, open, advisor, online)."),
         QStringLiteral("BUTTON"));
-    for (const auto* option : {&help, &print, &printTo, &screenshot, &view, &hover})
+    const QCommandLineOption quitWhenShown(
+        QStringLiteral("quit-when-shown"),
+        QStringLiteral("Diagnostics: quit as soon as the main window is painted."));
+    for (const auto* option : {&help, &print, &printTo, &screenshot, &view, &hover, &quitWhenShown})
         parser.addOption(*option);
     parser.addPositionalArgument(QStringLiteral("document"),
                                  QStringLiteral("A saved document or a template to open."));
@@ -57,6 +60,7 @@ LaunchRequest ParseLaunchRequest(const QStringList& arguments) {
     request.screenshot = parser.value(screenshot);
     request.view = parser.value(view);
     request.hover = parser.value(hover);
+    request.quitWhenShown = parser.isSet(quitWhenShown);
     return request;
 }
 

@@ -21,6 +21,7 @@ struct LaunchRequest {
     QString error; // a command line the parser refused
     // Diagnostics.
     QString screenshot, view, hover;
+    bool quitWhenShown = false; // for timing the start-up
 };
 
 // arguments without the program's own name.

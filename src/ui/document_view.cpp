@@ -1,7 +1,9 @@
 #include "ui/document_view.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -93,6 +95,28 @@ void DocumentView::mouseMoveEvent(QMouseEvent* event) {
         }
     }
     QTextEdit::mouseMoveEvent(event);
+}
+
+void DocumentView::setContextActions(QList<QAction*> editor, QList<QAction*> preview) {
+    editorActions_ = std::move(editor);
+    previewActions_ = std::move(preview);
+}
+
+// Null entries in the lists are separators.
+void DocumentView::contextMenuEvent(QContextMenuEvent* event) {
+    const QList<QAction*>& actions = mode_ == ApplicationMode::Editor    ? editorActions_
+                                     : mode_ == ApplicationMode::Preview ? previewActions_
+                                                                         : QList<QAction*>();
+    if (actions.isEmpty()) return;
+    QMenu menu(this);
+    menu.setAccessibleName(QStringLiteral("Context menu"));
+    for (QAction* a : actions) {
+        if (a)
+            menu.addAction(a);
+        else
+            menu.addSeparator();
+    }
+    menu.exec(event->globalPos());
 }
 
 void DocumentView::mouseDoubleClickEvent(QMouseEvent* event) {

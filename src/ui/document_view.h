@@ -26,6 +26,9 @@ class DocumentView : public QTextEdit {
     void setPageMargins(int leftTwips, int rightTwips);
     ApplicationMode mode() const { return mode_; }
 
+    // The context menus' commands: in the editor, and in the preview.
+    void setContextActions(QList<QAction*> editor, QList<QAction*> preview);
+
     // The link at a point of the viewport; none in other modes than the preview.
     PreviewLink linkAt(const QPoint& viewportPoint) const;
 
@@ -39,11 +42,13 @@ class DocumentView : public QTextEdit {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     DocumentText* text_ = nullptr;
     ApplicationMode mode_ = ApplicationMode::MainScreen;
     QTextDocument* empty_;
+    QList<QAction*> editorActions_, previewActions_;
 };
 
 } // namespace lawcrate

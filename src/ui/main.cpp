@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSplashScreen>
 #include <QStorageInfo>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
+#include "document/document_backups.h"
 #include "platform/ini_file.h"
+#include "platform/program_folders.h"
 #include "platform/runtime_folder.h"
 #include "platform/user_folders.h"
 #include "template/template_folders.h"
@@ -17,6 +20,7 @@
 #include "ui/main_window.h"
 #include "ui/preferences_dialog.h"
 #include "ui/single_instance.h"
+#include "ui/svg_picture.h"
 
 namespace {
 
@@ -71,7 +75,7 @@ int main(int argc, char** argv) {
     }
 
     // One program per user: a later start hands its request to the first.
-    const bool diagnostics = !request.screenshot.isEmpty();
+    const bool diagnostics = !request.screenshot.isEmpty() || request.quitWhenShown;
     lawcrate::SingleInstance instance(diagnostics ? QString()
                                                   : lawcrate::SingleInstance::defaultSocketPath());
     if (instance.handOver(arguments)) return 0;
@@ -86,8 +90,27 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    lawcrate::MainWindow window(desktopSettings());
+    // The splash shows while the window is made, and goes when it shows (or
+    // after three seconds at most).
+    std::unique_ptr<QSplashScreen> splash;
+    if (!diagnostics) {
+        splash = std::make_unique<QSplashScreen>(lawcrate::RenderSvg(
+            QStringLiteral(":/artwork/splash.svg"), QSize(480, 300), app.devicePixelRatio()));
+        splash->show();
+        QTimer::singleShot(3000, splash.get(), &QWidget::close);
+        app.processEvents();
+    }
+    // Backups that a run which ended abnormally left behind are kept under
+    // numbered names, so that this run's backups do not replace them.
+    const lawcrate::Document::Settings settings = desktopSettings();
+    lawcrate::KeepLeftoverBackups(settings.backupFolder);
+
+    lawcrate::MainWindow window(settings);
+    if (!diagnostics) window.restorePlacement();
     window.show();
+    if (splash) splash->finish(&window);
+    window.openDictionary(lawcrate::ProgramDataFolder() + "/data/" +
+                          lawcrate::kLegalDictionaryFile);
     window.actOn(request);
     window.acceptLaterStarts(instance);
 
@@ -104,7 +127,11 @@ int main(int argc, char** argv) {
             window.preferences().customColours(), &window);
         sheet->show();
     }
-    if (diagnostics) {
+    if (request.quitWhenShown) {
+        // The main screen's first paint ends the run.
+        QObject::connect(window.mainScreen(), &lawcrate::MainScreen::painted, &app,
+                         [] { QCoreApplication::exit(0); });
+    } else if (diagnostics) {
         QWidget* shown = sheet ? static_cast<QWidget*>(sheet.get()) : &window;
         QTimer::singleShot(300, &window, [shown, file = request.screenshot] {
             QCoreApplication::exit(shown->grab().save(file) ? 0 : 1);

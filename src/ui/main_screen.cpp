@@ -101,6 +101,7 @@ void MainScreen::paintEvent(QPaintEvent*) {
         painter.drawText(kHintPanel.translated(origin).adjusted(4, 4, -4, -4), Qt::TextWordWrap,
                          hint_);
     }
+    emit painted();
 }
 
 void MainScreen::showHintOf(int b) {

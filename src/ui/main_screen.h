@@ -31,6 +31,8 @@ class MainScreen : public QWidget {
     void openDocumentRequested();
     void documentAdvisorRequested();
     void onlineRequested();
+    // After every paint; the first one is what start-up waits for.
+    void painted();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,19 +4,29 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <filesystem>
 
 #include "app/document_session.h"
 #include "app/page_model.h"
+#include "app/window_placement.h"
 #include "document/document_text.h"
 #include "platform/encoding.h"
+#include "platform/ini_file.h"
 #include "platform/user_folders.h"
 #include "template/template_folders.h"
+#include "ui/definition_popup.h"
 #include "ui/document_view.h"
 #include "ui/main_screen.h"
 #include "ui/preferences_dialog.h"
@@ -54,6 +64,16 @@ QString captionText(Command c) {
     return QString::fromStdString(CommandCaption(c)).section(QLatin1Char('\t'), 0, 0);
 }
 
+const QString kPreviewExplanation = QStringLiteral(
+    "This is a display-only full screen Preview of this document.   You'll need to return to the "
+    "Interview to change any of your answers.\n\nThe program provides a number of ways to return "
+    "to the Interview.\n\nThe mouse will change to the microphone symbol when it is over any of "
+    "the text you have entered.  Clicking on the text will take you to that Interview question."
+    "\n\nYou can also press the right mouse button and select the 'Return to Interview' option "
+    "to go back to the last question you were on in the Interview.\n\nFinally, there is the "
+    "Return to Interview button at the top of this Preview and a 'Return to Interview' command "
+    "that is located under the View menu.");
+
 QString plainCaption(Command c) {
     return captionText(c).remove(QLatin1Char('&')).remove(QStringLiteral("..."));
 }
@@ -61,7 +81,9 @@ QString plainCaption(Command c) {
 } // namespace
 
 MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
-    : QMainWindow(parent), preferences_(settingsFilePath()), notifier_(this), host_(this) {
+    : QMainWindow(parent), preferences_(settingsFilePath()), recent_(settingsFilePath()),
+      notifier_(this), host_(this) {
+    setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Lawcrate"));
     setAccessibleName(QStringLiteral("Lawcrate"));
     session_ = std::make_unique<DocumentSession>(notifier_, host_, std::move(settings));
@@ -100,23 +122,20 @@ MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
     connect(mainScreen_, &MainScreen::onlineRequested, this,
             [this] { notAvailableYet(QStringLiteral("The online pages")); });
     connect(view_, &DocumentView::questionClicked, this, &MainWindow::goToQuestion);
+    connect(view_, &DocumentView::termClicked, this, &MainWindow::showDefinition);
     connect(view_, &DocumentView::typedInPreview, this, [this] {
-        QMessageBox::information(
-            this, QStringLiteral("Full Screen Preview"),
-            QStringLiteral(
-                "This is a display-only full screen Preview of this document.   You'll need to "
-                "return to the Interview to change any of your answers.\n\nThe program provides "
-                "a number of ways to return to the Interview.\n\nThe mouse will change to the "
-                "microphone symbol when it is over any of the text you have entered.  Clicking "
-                "on the text will take you to that Interview question.\n\nYou can also press the "
-                "right mouse button and select the 'Return to Interview' option to go back to "
-                "the last question you were on in the Interview.\n\nFinally, there is the Return "
-                "to Interview button at the top of this Preview and a 'Return to Interview' "
-                "command that is located under the View menu."));
+        QMessageBox::information(this, QStringLiteral("Full Screen Preview"), kPreviewExplanation);
     });
     connect(view_, &QTextEdit::selectionChanged, this, &MainWindow::updateCommands);
     connect(view_, &QTextEdit::undoAvailable, this, &MainWindow::updateCommands);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updateCommands);
+    view_->setContextActions(
+        {actions_.at(Command::Cut), actions_.at(Command::Copy), actions_.at(Command::Paste),
+         nullptr, actions_.at(Command::Find), actions_.at(Command::FindNext), nullptr,
+         actions_.at(Command::SpellCheck)},
+        {actions_.at(Command::ReturnToInterview), nullptr, actions_.at(Command::SpellCheck),
+         nullptr, actions_.at(Command::GoToBookmark), nullptr, actions_.at(Command::ExportToEditor),
+         actions_.at(Command::Export)});
     rebuildMenus();
     updateCommands();
     resize(1024, 720);
@@ -148,10 +167,12 @@ void MainWindow::rebuildMenus() {
         QMenu* m = menuBar()->addMenu(QString::fromStdString(menu.title));
         m->setAccessibleName(QString::fromStdString(menu.title).remove(QLatin1Char('&')));
         for (const MenuEntry& e : menu.entries) {
-            if (e.separator)
+            if (e.separator) {
                 m->addSeparator();
-            else
+            } else {
+                if (e.command == Command::Exit) addRecentEntries(m);
                 m->addAction(actions_.at(e.command));
+            }
         }
     }
 }
@@ -189,8 +210,32 @@ void MainWindow::showDocumentText() {
     setWindowTitle(QString::fromStdString(doc.title()) + QStringLiteral(" - Lawcrate"));
 }
 
+void MainWindow::addRecentEntries(QMenu* file) {
+    const std::vector<std::string> files = recent_.list();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const QString path = QString::fromStdString(files[i]);
+        QAction* a = file->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        a->setStatusTip(QStringLiteral("Open this document"));
+        connect(a, &QAction::triggered, this, [this, path] {
+            if (!openDocument(path)) {
+                recent_.remove(path.toStdString());
+                rebuildMenus();
+            }
+        });
+    }
+    if (!files.empty()) file->addSeparator();
+}
+
+void MainWindow::openFile(const QString& path) {
+    if (path.endsWith(QStringLiteral(".CSI"), Qt::CaseInsensitive))
+        newDocument(path);
+    else
+        openDocument(path);
+}
+
 bool MainWindow::openDocument(const QString& path) {
     if (!session_->openDocument(path.toStdString())) return false;
+    recent_.add(path.toStdString());
     // The document has entered its mode while it opened; show where it stands.
     enterMode(session_->mode());
     return true;
@@ -206,11 +251,7 @@ bool MainWindow::newDocument(const QString& templatePath) {
 
 void MainWindow::actOn(const LaunchRequest& request) {
     if (!request.documents.isEmpty()) {
-        const QString& file = request.documents.first();
-        if (file.endsWith(QStringLiteral(".CSI"), Qt::CaseInsensitive))
-            newDocument(file);
-        else
-            openDocument(file);
+        openFile(request.documents.first());
         if (request.print) notAvailableYet(QStringLiteral("Printing"));
     }
     const StartupSwitches& s = request.switches;
@@ -230,6 +271,35 @@ void MainWindow::actOn(const LaunchRequest& request) {
     }
 }
 
+bool MainWindow::openDictionary(const std::string& path) {
+    try {
+        dictionaryFile_ = CompoundFile::open(path, CompoundFile::Mode::ReadShared);
+    } catch (const std::exception&) {
+        dictionaryFile_.reset();
+        notifier_.notify("Error opening dictionary.\n" + std::string(kLegalDictionaryFile) +
+                             " must be in the folder " +
+                             utf8ToCp1252(std::filesystem::path(path).parent_path().string()) + ".",
+                         kApplicationTitle, NotifyButtons::Ok, NotifyIcon::Error);
+        return false;
+    }
+    if (!dictionary_.Open(dictionaryFile_->root(), false)) {
+        notifier_.notify(kDictionaryInitError, kApplicationTitle, NotifyButtons::Ok,
+                         NotifyIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::showDefinition(std::uint32_t entry, const QPoint& globalPosition) {
+    ShowDictionaryEntry(dictionary_, notifier_, entry,
+                        [this, globalPosition](const std::string& title, const std::string& text) {
+                            auto* popup = new DefinitionPopup(
+                                QString::fromStdString(cp1252ToUtf8(title)),
+                                QString::fromStdString(cp1252ToUtf8(text)), this);
+                            popup->showAt(globalPosition);
+                        });
+}
+
 void MainWindow::acceptLaterStarts(SingleInstance& instance) {
     connect(&instance, &SingleInstance::argumentsReceived, this, [this](const QStringList& args) {
         if (isMinimized()) showNormal();
@@ -240,9 +310,64 @@ void MainWindow::acceptLaterStarts(SingleInstance& instance) {
 }
 
 void MainWindow::showDocumentIn(ApplicationMode mode) {
-    if (!session_->document().isLoaded()) return;
+    Document& doc = session_->document();
+    if (!doc.isLoaded()) return;
     session_->switchMode(mode);
+    if (mode == ApplicationMode::Editor) {
+        // A document file left for the editor is saved as an editor file
+        // when the editor is left; an editor file is as it was.
+        doc.setModified(QString::fromStdString(doc.path())
+                            .contains(QStringLiteral(".lcr"), Qt::CaseInsensitive));
+    }
     enterMode(mode);
+    if (mode == ApplicationMode::Preview && doc.isFresh()) {
+        doc.clearFresh();
+        showPreviewNotice();
+    }
+}
+
+bool MainWindow::exportToEditor() {
+    Document& doc = session_->document();
+    if (!doc.isLoaded()) return false;
+    if (!doc.hasFile() || doc.isModified()) {
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("Save Document Before Exporting"),
+                        QStringLiteral("This document must be saved before it can be exported to "
+                                       "the Editor."),
+                        QMessageBox::Save | QMessageBox::Cancel, this);
+        ask.setInformativeText(QStringLiteral(
+            "If you wish to change this document, it is recommended that you do so in the "
+            "Interview.  \n\nPress the Save button to save this document before exporting.  "
+            "Press Cancel to remain in the Preview."));
+        ask.setAccessibleName(ask.windowTitle());
+        if (ask.exec() != QMessageBox::Save) return false;
+        if (!(doc.hasFile() ? session_->save() : doc.SaveAs())) return false;
+    }
+    QMessageBox warn(QMessageBox::Warning, QStringLiteral("Export To The Lawcrate Editor"),
+                     QStringLiteral("This document was created in the proper format and with the "
+                                    "language necessary to help ensure its validity.  You have "
+                                    "chosen to export the document to the Lawcrate Editor."),
+                     QMessageBox::Ok | QMessageBox::Cancel, this);
+    warn.setInformativeText(QStringLiteral(
+        "CHANGES TO THE APPEARANCE, LAYOUT, OR CONTENT OF THIS DOCUMENT MAY HAVE SIGNIFICANT "
+        "LEGAL EFFECTS ON THE VALIDITY OF THE DOCUMENT OR HOW IT IS INTERPRETED.\n\nCorvane "
+        "Technology is not in a position to provide answers to your questions regarding the "
+        "legal consequences of changes that you make to the content or appearance of this "
+        "document.  You should seek the advice of a lawyer for the answers to such "
+        "questions.\n\nPress OK to export to the Editor or Cancel to remain in the Preview."));
+    warn.setAccessibleName(warn.windowTitle());
+    if (warn.exec() != QMessageBox::Ok) return false;
+    showDocumentIn(ApplicationMode::Editor);
+    return true;
+}
+
+void MainWindow::showPreviewNotice() {
+    // Shown beside the preview, not over it: reading the document goes on.
+    auto* notice = new QMessageBox(QMessageBox::Information, QStringLiteral("Full Screen Preview"),
+                                   kPreviewExplanation, QMessageBox::Ok, this);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setModal(false);
+    notice->setAccessibleName(notice->windowTitle());
+    notice->show();
 }
 
 void MainWindow::goToQuestion(const CcsiEntryField* field, std::uint16_t instance) {
@@ -282,10 +407,22 @@ void MainWindow::run(Command c) {
         openWithDialog();
         break;
     case Command::Save:
-        session_->save();
+        if (session_->save()) recent_.add(doc.path());
         break;
     case Command::SaveAs:
-        doc.SaveAs();
+        if (doc.SaveAs()) recent_.add(doc.path());
+        break;
+    case Command::Find:
+        find(false);
+        break;
+    case Command::FindNext:
+        find(true);
+        break;
+    case Command::SpellCheck:
+        notAvailableYet(QStringLiteral("Spell checking"));
+        break;
+    case Command::GoToBookmark:
+        notAvailableYet(QStringLiteral("Bookmarks"));
         break;
     case Command::ReturnToMainScreen:
         view_->showText(nullptr);
@@ -328,7 +465,7 @@ void MainWindow::run(Command c) {
         view_->setAlignment(Qt::AlignRight);
         break;
     case Command::ExportToEditor:
-        showDocumentIn(ApplicationMode::Editor);
+        exportToEditor();
         break;
     case Command::FullScreenPreview:
         showDocumentIn(ApplicationMode::Preview);
@@ -376,6 +513,46 @@ void MainWindow::editPreferences() {
         doc.RefreshForPreferences(preferences_.composition());
 }
 
+void MainWindow::find(bool again) {
+    if (!again || lastSearch_.isEmpty()) {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(this, QStringLiteral("Find"), QStringLiteral("Find what:"),
+                                  QLineEdit::Normal, lastSearch_, &ok);
+        if (!ok || text.isEmpty()) return;
+        lastSearch_ = text;
+    }
+    if (!view_->find(lastSearch_)) {
+        QApplication::beep();
+        QMessageBox::information(this, QStringLiteral("Lawcrate"),
+                                 QStringLiteral("Lawcrate has finished searching the document."));
+    }
+}
+
+void MainWindow::restorePlacement() {
+    const QRect area = screen()->availableGeometry();
+    const ScreenRect work{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    const RestoredPlacement placed =
+        RestorePlacement(ReadPlacement(IniFile::load(settingsFilePath()), work), work);
+    setGeometry(QRect(QPoint(placed.normal.left, placed.normal.top),
+                      QPoint(placed.normal.right - 1, placed.normal.bottom - 1)));
+    if (placed.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::savePlacement() {
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    try {
+        WritePlacement(settingsFilePath(),
+                       {{normal.left(), normal.top(), normal.right() + 1, normal.bottom() + 1},
+                        isMinimized(),
+                        isMaximized(),
+                        false});
+    } catch (const std::exception&) {
+        // The placement is a convenience; a settings file that cannot be
+        // written must not keep the program from closing.
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     Document& doc = session_->document();
     if (doc.isLoaded() && doc.SaveChangesPrompt() == SaveChangesAnswer::Cancel) {
@@ -383,7 +560,25 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (doc.isLoaded()) doc.setModified(false);
+    savePlacement();
     event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            openFile(url.toLocalFile());
+            return;
+        }
 }
 
 } // namespace lawcrate

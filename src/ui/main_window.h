@@ -10,6 +10,8 @@
 
 #include "app/frame_commands.h"
 #include "app/preferences.h"
+#include "app/recent_files.h"
+#include "dictionary/legal_dictionary.h"
 #include "ui/command_line.h"
 #include "ui/message_box_notifier.h"
 #include "ui/window_document_host.h"
@@ -38,6 +40,9 @@ class MainWindow : public QMainWindow {
     // Does what a start of the program asked: open documents, the program's
     // switches. A later start's request comes here too.
     void actOn(const LaunchRequest& request);
+    // The legal dictionary at path, opened once for the whole run; the user
+    // hears when it cannot be, and the program runs on without definitions.
+    bool openDictionary(const std::string& path);
     // A later start's request: the window comes to the front and acts on it.
     void acceptLaterStarts(SingleInstance& instance);
     // The open document in the preview or the editor, as their commands show it.
@@ -51,8 +56,14 @@ class MainWindow : public QMainWindow {
     PageModel* pageModel() const { return pageModel_.get(); }
     Preferences& preferences() { return preferences_; }
 
+    // The placement saved at the last exit, before the window is first shown.
+    void restorePlacement();
+    RecentFiles& recentFiles() { return recent_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void createActions();
@@ -67,7 +78,19 @@ class MainWindow : public QMainWindow {
     void notAvailableYet(const QString& what);
     void editPreferences();
 
+    bool exportToEditor();
+    void find(bool again);
+    void savePlacement();
+    void addRecentEntries(QMenu* file);
+    void openFile(const QString& path);
+    void showPreviewNotice();
+    void showDefinition(std::uint32_t entry, const QPoint& globalPosition);
+
     Preferences preferences_;
+    RecentFiles recent_;
+    QString lastSearch_;
+    std::unique_ptr<CompoundFile> dictionaryFile_;
+    LegalDictionary dictionary_;
     MessageBoxNotifier notifier_;
     WindowDocumentHost host_;
     std::unique_ptr<DocumentSession> session_;

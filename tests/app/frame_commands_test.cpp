@@ -31,11 +31,14 @@ TEST(FrameCommands, EachModeEnablesItsOwnCommands) {
         std::set<Command> enabled;
     } cases[] = {
         {Mode::MainScreen, always},
-        {Mode::Interview, with(always, {anyDocument, {C::FullScreenPreview}})},
-        {Mode::Preview, with(always, {anyDocument, {C::ReturnToInterview, C::ExportToEditor}})},
+        {Mode::Interview, with(always, {anyDocument, {C::FullScreenPreview, C::GoToBookmark}})},
+        {Mode::Preview,
+         with(always, {anyDocument,
+                       {C::ReturnToInterview, C::ExportToEditor, C::SpellCheck, C::GoToBookmark}})},
         {Mode::Editor, with(always, {anyDocument,
                                      {C::ReturnToInterview, C::RestoreDocument, C::Bold, C::Italic,
-                                      C::Underline, C::AlignLeft, C::Center, C::AlignRight}})},
+                                      C::Underline, C::AlignLeft, C::Center, C::AlignRight, C::Find,
+                                      C::FindNext, C::SpellCheck}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));

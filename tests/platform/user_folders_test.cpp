@@ -103,8 +103,9 @@ TEST_F(RuntimeFolder, OnlyAPrivateFolderOfOursIsUsed) {
         fs::remove_all(own);
         set("XDG_RUNTIME_DIR", c.xdg ? c.xdg->c_str() : nullptr);
         EXPECT_EQ(runtimeFolder(), c.expected);
-        if (c.expected == own)
+        if (c.expected == own) {
             EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+        }
     }
 
     // Our folder's place taken by a folder others may enter: no runtime folder at all.
