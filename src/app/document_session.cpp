@@ -9,10 +9,15 @@ DocumentSession::DocumentSession(Notifier& notifier, SessionDocumentHost& host,
                                  Document::Settings settings)
     : host_(host), doc_(notifier, host, std::move(settings)) {
     host_.interviewForSave = [this] { return interviewState(); };
+    host_.releaseInterview = [this] {
+        flow_.reset();
+        finished_.reset();
+    };
 }
 
 DocumentSession::~DocumentSession() {
     host_.interviewForSave = nullptr;
+    host_.releaseInterview = nullptr;
 }
 
 bool DocumentSession::newDocument(const std::string& templatePath) {

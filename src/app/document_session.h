@@ -24,7 +24,16 @@ class SessionDocumentHost : public DocumentHost {
     std::optional<PersistentInterview> InterviewForSave() override {
         return interviewForSave ? interviewForSave() : std::nullopt;
     }
+    // The interview goes before the document it runs on, then what shows them.
+    void ReleaseDocument() final {
+        if (releaseInterview) releaseInterview();
+        releaseViews();
+    }
     std::function<std::optional<PersistentInterview>()> interviewForSave;
+    std::function<void()> releaseInterview;
+
+  protected:
+    virtual void releaseViews() {}
 };
 
 class DocumentSession {

@@ -62,6 +62,7 @@ Document::~Document() {
 }
 
 void Document::freeDocument() {
+    if (t_) host_.ReleaseDocument();
     // Listeners and users of the answers go before the answers, the answers
     // before their store, the store before its file.
     text_.reset();

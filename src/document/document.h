@@ -49,6 +49,9 @@ class DocumentHost {
     virtual bool EnterPreview() { return true; }
     virtual void EnterEditor() {}
     virtual void ShowMainScreen() {}
+    // The document's text and everything made from the template are about
+    // to be freed: whatever shows them lets go now.
+    virtual void ReleaseDocument() {}
     // A file that must be converted before it can be opened.
     virtual void ConvertDocument(const std::string& /*path*/) {}
     // Commits the question on screen; the interview's state while its window

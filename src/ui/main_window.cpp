@@ -92,9 +92,6 @@ MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
         view_->showText(nullptr);
     };
     host_.onEnterMode = [this](ApplicationMode mode) { return enterMode(mode); };
-    host_.interviewForSave = [this]() -> std::optional<PersistentInterview> {
-        return session_->interview() ? session_->interviewState() : std::nullopt;
-    };
 
     panes_ = new QStackedWidget(this);
     view_ = new DocumentView(panes_);
@@ -143,9 +140,10 @@ MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
 
 MainWindow::~MainWindow() {
     view_->showText(nullptr);
+    // The document and its interview go while the page model they show is here.
+    session_.reset();
     host_.onReleaseText = nullptr;
     host_.onEnterMode = nullptr;
-    host_.interviewForSave = nullptr;
 }
 
 void MainWindow::createActions() {
@@ -425,8 +423,7 @@ void MainWindow::run(Command c) {
         notAvailableYet(QStringLiteral("Bookmarks"));
         break;
     case Command::ReturnToMainScreen:
-        view_->showText(nullptr);
-        if (!doc.Close() && doc.isLoaded()) showDocumentText();
+        doc.Close();
         break;
     case Command::Exit:
         close();

@@ -15,8 +15,6 @@ class WindowDocumentHost : public SessionDocumentHost {
   public:
     explicit WindowDocumentHost(QWidget* parent) : parent_(parent) {}
 
-    bool AgreeToNewDocument() override { return releaseText(); }
-    bool AgreeToOpenDocument() override { return releaseText(); }
     bool EnterInterview() override { return enter(ApplicationMode::Interview); }
     bool EnterPreview() override { return enter(ApplicationMode::Preview); }
     void EnterEditor() override { enter(ApplicationMode::Editor); }
@@ -29,11 +27,12 @@ class WindowDocumentHost : public SessionDocumentHost {
     // The document enters a mode; false refuses it.
     std::function<bool(ApplicationMode)> onEnterMode;
 
-  private:
-    bool releaseText() {
+  protected:
+    void releaseViews() override {
         if (onReleaseText) onReleaseText();
-        return true;
     }
+
+  private:
     bool enter(ApplicationMode mode) { return onEnterMode ? onEnterMode(mode) : true; }
     QWidget* parent_;
 };

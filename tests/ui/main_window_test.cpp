@@ -169,6 +169,16 @@ TEST(MainWindow, ASavedWillInThePreviewLeadsFromAnAnswerToItsQuestion) {
     EXPECT_TRUE(asked) << "the page of the clicked answer is shown";
     EXPECT_FALSE(window.action(Command::ExportToEditor)->isEnabled());
     EXPECT_TRUE(window.action(Command::FullScreenPreview)->isEnabled());
+
+    // Back to the main screen while the interview runs: the document, its
+    // interview and the page on show all go, and nothing shows them any more.
+    answerNextMessageBox(QMessageBox::No); // do not save the changes
+    window.action(Command::ReturnToMainScreen)->trigger();
+    EXPECT_EQ(window.mode(), ApplicationMode::MainScreen);
+    EXPECT_FALSE(window.session().document().isLoaded());
+    EXPECT_EQ(window.pageModel(), nullptr);
+    EXPECT_EQ(window.session().interview(), nullptr);
+    EXPECT_TRUE(window.mainScreen()->isVisible());
 }
 
 TEST(MainWindow, ALegalTermInThePreviewShowsItsDefinitionBesideThePointer) {
