@@ -18,8 +18,7 @@ DocumentView::DocumentView(QWidget* parent) : QTextEdit(parent), empty_(new QTex
     setDocument(empty_);
     setReadOnly(true);
     viewport()->setMouseTracking(true);
-    // The text stands a little away from the view's left and top edges.
-    setViewportMargins(15, 5, 0, 0);
+    centrePage();
 }
 
 void DocumentView::showText(DocumentText* text) {
@@ -52,6 +51,27 @@ void DocumentView::setPageMargins(int leftTwips, int rightTwips) {
     const int text = std::max(kInch, kLetterWidthTwips - left - right);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setLineWrapColumnOrWidth(text * logicalDpiX() / kInch);
+    centrePage();
+}
+
+// The page stands in the middle of a wide view, the text a little away from
+// its left edge.
+void DocumentView::centrePage() {
+    constexpr int kLeftInset = 15, kTopInset = 5;
+    int left = kLeftInset, right = 0;
+    if (lineWrapMode() == QTextEdit::FixedPixelWidth) {
+        const int available = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+        const int page =
+            lineWrapColumnOrWidth() + 2 * static_cast<int>(document()->documentMargin());
+        left = std::max(kLeftInset, (available - page) / 2);
+        right = std::max(0, available - left - page);
+    }
+    setViewportMargins(left, kTopInset, right, 0);
+}
+
+void DocumentView::resizeEvent(QResizeEvent* event) {
+    QTextEdit::resizeEvent(event);
+    centrePage();
 }
 
 PreviewLink DocumentView::linkAt(const QPoint& viewportPoint) const {

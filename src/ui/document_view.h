@@ -43,8 +43,10 @@ class DocumentView : public QTextEdit {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void centrePage();
     DocumentText* text_ = nullptr;
     ApplicationMode mode_ = ApplicationMode::MainScreen;
     QTextDocument* empty_;
