@@ -2,6 +2,7 @@
 
 #include "app/page_model.h"
 #include "interview/interview_persistence.h"
+#include "platform/encoding.h"
 
 namespace lawcrate {
 
@@ -45,6 +46,18 @@ InterviewFlow& DocumentSession::startInterview(PageModel& model, bool resume) {
     else
         flow_->StartInterview(InterviewFlow::NewInterview);
     return *flow_;
+}
+
+void DocumentSession::switchMode(ApplicationMode mode) {
+    doc_.setMode(mode);
+    if (mode == ApplicationMode::Editor && doc_.isLoaded())
+        doc_.setModified(asciiLower(doc_.path()).find(".lcr") != std::string::npos);
+}
+
+bool DocumentSession::takePreviewNotice() {
+    if (doc_.mode() != ApplicationMode::Preview || !doc_.isFresh()) return false;
+    doc_.clearFresh();
+    return true;
 }
 
 InterviewFlow& DocumentSession::goToQuestion(PageModel& model, const CcsiField& field,

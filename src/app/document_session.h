@@ -58,8 +58,15 @@ class DocumentSession {
     Template& tmpl() { return *doc_.tmpl(); }
     DocumentAnswers& answers() { return *doc_.answers(); }
     ApplicationMode mode() const { return doc_.mode(); }
-    // The frame's switch between interview, editor and preview.
-    void switchMode(ApplicationMode mode) { doc_.setMode(mode); }
+    // The frame's switch between interview, editor and preview. A document
+    // file that goes to the editor counts as changed, so that leaving the
+    // editor offers to save it as an editor file; an editor file does not.
+    void switchMode(ApplicationMode mode);
+    // Before the editor: the text must be on file first.
+    bool mustSaveBeforeEditor() const { return !doc_.hasFile() || doc_.isModified(); }
+    // True once after the document was made or opened, when it is in the
+    // preview: the time to explain the preview.
+    bool takePreviewNotice();
 
     // The interview, shown through model: a new one, or the saved one
     // resumed where it stopped when there is one and resume is asked for.

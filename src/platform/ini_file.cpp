@@ -7,21 +7,18 @@
 #include <sstream>
 
 namespace lawcrate {
-namespace {
 
-bool isBlank(char c) {
+bool isIniBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
+std::string_view trimIniBlanks(std::string_view s) {
+    while (!s.empty() && isIniBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
+    while (!s.empty() && isIniBlank(s.back()))
         s.remove_suffix(1);
     return s;
 }
-
-} // namespace
 
 IniFile IniFile::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,20 +38,20 @@ IniFile IniFile::parse(std::string_view text) {
     std::map<std::string, std::string>* section = nullptr;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        std::string_view line = trim(text.substr(0, end));
+        std::string_view line = trimIniBlanks(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
 
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
             line.remove_prefix(1);
-            line = trim(line.substr(0, line.find(']')));
+            line = trimIniBlanks(line.substr(0, line.find(']')));
             section = &ini.sections_[asciiLower(line)];
             continue;
         }
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos || !section) continue;
-        const std::string_view key = trim(line.substr(0, eq));
-        std::string_view value = trim(line.substr(eq + 1));
+        const std::string_view key = trimIniBlanks(line.substr(0, eq));
+        std::string_view value = trimIniBlanks(line.substr(eq + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
         if (!key.empty()) section->emplace(asciiLower(key), std::string(value));

@@ -20,6 +20,10 @@
 
 namespace lawcrate {
 
+// The blanks around names and values that the settings file ignores.
+bool isIniBlank(char c);
+std::string_view trimIniBlanks(std::string_view s);
+
 class IniFile {
   public:
     IniFile() = default; // no settings at all

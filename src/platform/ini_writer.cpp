@@ -6,22 +6,11 @@
 
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
+#include "platform/ini_file.h"
 
 namespace lawcrate {
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 struct Line {
     std::string text;
@@ -36,13 +25,13 @@ std::vector<Line> linesOf(std::string_view text) {
         const std::size_t end = text.find('\n');
         Line line{std::string(text.substr(0, end)), false, "", ""};
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        const std::string_view t = trim(line.text);
+        const std::string_view t = trimIniBlanks(line.text);
         if (!t.empty() && t.front() == '[') {
             line.header = true;
-            line.section = asciiLower(trim(t.substr(1, t.find(']') - 1)));
+            line.section = asciiLower(trimIniBlanks(t.substr(1, t.find(']') - 1)));
         } else if (!t.empty() && t.front() != ';' && t.front() != '#') {
             if (const std::size_t eq = t.find('='); eq != std::string_view::npos)
-                line.key = asciiLower(trim(t.substr(0, eq)));
+                line.key = asciiLower(trimIniBlanks(t.substr(0, eq)));
         }
         lines.push_back(std::move(line));
     }
@@ -55,8 +44,8 @@ std::vector<Line> linesOf(std::string_view text) {
 std::string valueText(std::string value) {
     for (char& c : value)
         if (c == '\n' || c == '\r') c = ' ';
-    const bool quote =
-        !value.empty() && (isBlank(value.front()) || isBlank(value.back()) || value.front() == '"');
+    const bool quote = !value.empty() && (isIniBlank(value.front()) || isIniBlank(value.back()) ||
+                                          value.front() == '"');
     return quote ? "\"" + value + "\"" : value;
 }
 
@@ -93,7 +82,7 @@ std::string WithIniValues(std::string_view text, std::string_view section,
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
                          Line{written, false, "", lowerKey});
         } else {
-            if (!lines.empty() && !trim(lines.back().text).empty())
+            if (!lines.empty() && !trimIniBlanks(lines.back().text).empty())
                 lines.push_back(Line{crlf ? "\r" : "", false, "", ""});
             lines.push_back(
                 Line{"[" + std::string(section) + "]" + (crlf ? "\r" : ""), true, wanted, ""});

@@ -125,7 +125,12 @@ MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
     });
     connect(view_, &QTextEdit::selectionChanged, this, &MainWindow::updateCommands);
     connect(view_, &QTextEdit::undoAvailable, this, &MainWindow::updateCommands);
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updateCommands);
+    // The clipboard is asked when it changes, not at every move of the selection.
+    clipboardHasText_ = !QApplication::clipboard()->text().isEmpty();
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        clipboardHasText_ = !QApplication::clipboard()->text().isEmpty();
+        updateCommands();
+    });
     view_->setContextActions(
         {actions_.at(Command::Cut), actions_.at(Command::Copy), actions_.at(Command::Paste),
          nullptr, actions_.at(Command::Find), actions_.at(Command::FindNext), nullptr,
@@ -180,7 +185,7 @@ void MainWindow::updateCommands() {
     context.mode = mode_;
     context.hasSelection = view_->textCursor().hasSelection();
     context.canUndo = view_->document()->isUndoAvailable();
-    context.clipboardHasText = !QApplication::clipboard()->text().isEmpty();
+    context.clipboardHasText = clipboardHasText_;
     for (const auto& [command, a] : actions_)
         a->setEnabled(IsCommandEnabled(command, context));
 }
@@ -311,23 +316,14 @@ void MainWindow::showDocumentIn(ApplicationMode mode) {
     Document& doc = session_->document();
     if (!doc.isLoaded()) return;
     session_->switchMode(mode);
-    if (mode == ApplicationMode::Editor) {
-        // A document file left for the editor is saved as an editor file
-        // when the editor is left; an editor file is as it was.
-        doc.setModified(QString::fromStdString(doc.path())
-                            .contains(QStringLiteral(".lcr"), Qt::CaseInsensitive));
-    }
     enterMode(mode);
-    if (mode == ApplicationMode::Preview && doc.isFresh()) {
-        doc.clearFresh();
-        showPreviewNotice();
-    }
+    if (session_->takePreviewNotice()) showPreviewNotice();
 }
 
 bool MainWindow::exportToEditor() {
     Document& doc = session_->document();
     if (!doc.isLoaded()) return false;
-    if (!doc.hasFile() || doc.isModified()) {
+    if (session_->mustSaveBeforeEditor()) {
         QMessageBox ask(QMessageBox::Question, QStringLiteral("Save Document Before Exporting"),
                         QStringLiteral("This document must be saved before it can be exported to "
                                        "the Editor."),

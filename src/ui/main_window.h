@@ -89,6 +89,7 @@ class MainWindow : public QMainWindow {
     Preferences preferences_;
     RecentFiles recent_;
     QString lastSearch_;
+    bool clipboardHasText_ = false;
     std::unique_ptr<CompoundFile> dictionaryFile_;
     LegalDictionary dictionary_;
     MessageBoxNotifier notifier_;

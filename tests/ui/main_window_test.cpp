@@ -68,6 +68,13 @@ struct SavedWill {
     }
 };
 
+// Opens the will and shows it in the preview, as the user's command does.
+bool openInPreview(MainWindow& window, const SavedWill& will) {
+    if (!window.openDocument(QString::fromStdString(will.document.string()))) return false;
+    window.action(Command::FullScreenPreview)->trigger();
+    return window.mode() == ApplicationMode::Preview;
+}
+
 Document::Settings settingsFor(const SavedWill& will) {
     Document::Settings s;
     s.templateFolders.push_back(will.dir.string());
@@ -140,9 +147,7 @@ TEST(MainWindow, ASavedWillInThePreviewLeadsFromAnAnswerToItsQuestion) {
     const SavedWill will;
     MainWindow window(settingsFor(will));
     window.show();
-    ASSERT_TRUE(window.openDocument(QString::fromStdString(will.document.string())));
-    window.action(Command::FullScreenPreview)->trigger();
-    ASSERT_EQ(window.mode(), ApplicationMode::Preview);
+    ASSERT_TRUE(openInPreview(window, will));
     EXPECT_TRUE(window.documentView()->isReadOnly());
     EXPECT_TRUE(window.action(Command::ExportToEditor)->isEnabled());
     EXPECT_FALSE(window.action(Command::Bold)->isEnabled());
@@ -185,8 +190,7 @@ TEST(MainWindow, ALegalTermInThePreviewShowsItsDefinitionBesideThePointer) {
     const SavedWill will;
     MainWindow window(settingsFor(will));
     window.show();
-    ASSERT_TRUE(window.openDocument(QString::fromStdString(will.document.string())));
-    window.action(Command::FullScreenPreview)->trigger();
+    ASSERT_TRUE(openInPreview(window, will));
     DocumentText& text = *window.session().document().text();
     const std::int64_t term = firstLinkOf(text, PreviewLink::Kind::DictionaryTerm);
     ASSERT_GE(term, 0);
@@ -241,8 +245,7 @@ TEST(MainWindow, AnEditInTheEditorIsUndoneSavedAndRestored) {
     {
         MainWindow window(settingsFor(will));
         window.show();
-        ASSERT_TRUE(window.openDocument(QString::fromStdString(will.document.string())));
-        window.action(Command::FullScreenPreview)->trigger();
+        ASSERT_TRUE(openInPreview(window, will));
         // The preview's colours changed the text: it is saved first, then the
         // user is warned what editing may do.
         QStringList asked;
@@ -294,8 +297,7 @@ TEST(PreferencesSheet, TheSheetWritesThePreferencesAndThePreviewTakesTheNewColou
     const SavedWill will;
     MainWindow window(settingsFor(will));
     window.show();
-    ASSERT_TRUE(window.openDocument(QString::fromStdString(will.document.string())));
-    window.action(Command::FullScreenPreview)->trigger();
+    ASSERT_TRUE(openInPreview(window, will));
     DocumentText& text = *window.session().document().text();
     const std::int64_t answer = firstLinkOf(text, PreviewLink::Kind::Question);
     ASSERT_GE(answer, 0);
