@@ -29,6 +29,7 @@ bool IsCommandEnabled(Command c, const FrameContext& context) {
     case Command::Exit:
     case Command::DocumentAdvisor:
     case Command::Preferences:
+    case Command::Toolbars:
         return true;
     case Command::Save:
     case Command::SaveAs:
@@ -137,6 +138,8 @@ std::string CommandCaption(Command c) {
         return "&Document Advisor";
     case Command::Preferences:
         return "&Preferences...";
+    case Command::Toolbars:
+        return "&Toolbar...";
     case Command::DocumentInformation:
         return "&Document Information\tCtrl+F1";
     }
@@ -178,7 +181,9 @@ std::vector<Menu> MenusFor(ApplicationMode mode) {
         view.entries.insert(view.entries.end(), {command(C::ZoomIn), command(C::ZoomOut)});
     }
     if (!view.entries.empty()) menus.push_back(view);
-    Menu tools{"&Tools", {command(C::DocumentAdvisor), separator(), command(C::Preferences)}};
+    Menu tools{
+        "&Tools",
+        {command(C::DocumentAdvisor), separator(), command(C::Toolbars), command(C::Preferences)}};
     if (mode == Mode::Editor || mode == Mode::Preview)
         tools.entries.insert(tools.entries.begin(), {command(C::SpellCheck), separator()});
     menus.push_back(tools);

@@ -42,6 +42,7 @@ enum class Command {
     ZoomOut,
     DocumentAdvisor,
     Preferences,
+    Toolbars,
     DocumentInformation,
 };
 

@@ -20,10 +20,12 @@
 
 #include "app/document_session.h"
 #include "app/page_model.h"
+#include "app/toolbar_settings.h"
 #include "app/window_placement.h"
 #include "document/document_text.h"
 #include "platform/encoding.h"
 #include "platform/ini_file.h"
+#include "platform/storage_error.h"
 #include "platform/user_folders.h"
 #include "template/template_folders.h"
 #include "ui/definition_popup.h"
@@ -31,34 +33,83 @@
 #include "ui/main_screen.h"
 #include "ui/preferences_dialog.h"
 #include "ui/single_instance.h"
+#include "ui/toolbars_dialog.h"
 
 namespace lawcrate {
 
 namespace {
 
-// The toolbar's commands and their pictures.
-struct ToolbarEntry {
-    Command command;
-    const char* icon;
-};
-constexpr ToolbarEntry kToolbar[] = {
-    {Command::New, "new"},
-    {Command::Open, "open"},
-    {Command::Save, "save"},
-    {Command::Print, "print"},
-    {Command::Cut, "cut"},
-    {Command::Copy, "copy"},
-    {Command::Paste, "paste"},
-    {Command::Undo, "undo"},
-    {Command::Bold, "bold"},
-    {Command::Italic, "italic"},
-    {Command::Underline, "underline"},
-    {Command::ReturnToInterview, "interview"},
-    {Command::FullScreenPreview, "preview"},
-    {Command::ExportToEditor, "editor"},
-    {Command::RestoreDocument, "restore"},
-    {Command::ReturnToMainScreen, "main-screen"},
-};
+// The picture of a command on a toolbar button.
+QString iconName(Command c) {
+    switch (c) {
+    case Command::New:
+        return QStringLiteral("new");
+    case Command::Open:
+        return QStringLiteral("open");
+    case Command::Save:
+        return QStringLiteral("save");
+    case Command::Print:
+        return QStringLiteral("print");
+    case Command::Export:
+        return QStringLiteral("export");
+    case Command::Cut:
+        return QStringLiteral("cut");
+    case Command::Copy:
+        return QStringLiteral("copy");
+    case Command::Paste:
+        return QStringLiteral("paste");
+    case Command::Undo:
+        return QStringLiteral("undo");
+    case Command::Find:
+    case Command::FindNext:
+        return QStringLiteral("find");
+    case Command::SpellCheck:
+        return QStringLiteral("spell-check");
+    case Command::GoToBookmark:
+        return QStringLiteral("bookmark");
+    case Command::Bold:
+        return QStringLiteral("bold");
+    case Command::Italic:
+        return QStringLiteral("italic");
+    case Command::Underline:
+        return QStringLiteral("underline");
+    case Command::AlignLeft:
+        return QStringLiteral("align-left");
+    case Command::Center:
+        return QStringLiteral("align-center");
+    case Command::AlignRight:
+        return QStringLiteral("align-right");
+    case Command::ReturnToInterview:
+        return QStringLiteral("interview");
+    case Command::FullScreenPreview:
+        return QStringLiteral("preview");
+    case Command::ExportToEditor:
+        return QStringLiteral("editor");
+    case Command::RestoreDocument:
+        return QStringLiteral("restore");
+    case Command::ReturnToMainScreen:
+        return QStringLiteral("main-screen");
+    case Command::ZoomIn:
+        return QStringLiteral("zoom-in");
+    case Command::ZoomOut:
+        return QStringLiteral("zoom-out");
+    case Command::DocumentAdvisor:
+        return QStringLiteral("advisor");
+    case Command::Preferences:
+        return QStringLiteral("preferences");
+    case Command::DocumentInformation:
+        return QStringLiteral("help");
+    case Command::SaveAs:
+    case Command::Exit:
+    case Command::SelectAll:
+    case Command::Toolbars:
+        break;
+    }
+    return {};
+}
+
+// Raised when the toolbars change so much that an old arrangement no longer fits them.
+constexpr int kToolbarArrangementVersion = 1;
 
 QString captionText(Command c) {
     return QString::fromStdString(CommandCaption(c)).section(QLatin1Char('\t'), 0, 0);
@@ -102,14 +153,7 @@ MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
     setCentralWidget(panes_);
 
     createActions();
-    toolbar_ = addToolBar(QStringLiteral("Standard"));
-    toolbar_->setObjectName(QStringLiteral("Standard"));
-    toolbar_->setAccessibleName(QStringLiteral("Standard"));
-    for (const ToolbarEntry& e : kToolbar) {
-        QAction* a = actions_.at(e.command);
-        a->setIcon(QIcon(QStringLiteral(":/artwork/toolbar/%1.svg").arg(QLatin1String(e.icon))));
-        toolbar_->addAction(a);
-    }
+    createToolbars();
     statusBar()->showMessage(QStringLiteral("Ready"));
 
     connect(mainScreen_, &MainScreen::newDocumentRequested, this, [this] { run(Command::New); });
@@ -157,10 +201,87 @@ void MainWindow::createActions() {
         auto* a = new QAction(caption.section(QLatin1Char('\t'), 0, 0), this);
         const QString shortcut = caption.section(QLatin1Char('\t'), 1, 1);
         if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut));
+        if (const QString icon = iconName(c); !icon.isEmpty())
+            a->setIcon(QIcon(QStringLiteral(":/artwork/toolbar/%1.svg").arg(icon)));
         a->setStatusTip(plainCaption(c));
         a->setToolTip(plainCaption(c));
         connect(a, &QAction::triggered, this, [this, c] { run(c); });
         actions_[c] = a;
+    }
+}
+
+void MainWindow::createToolbars() {
+    for (const ToolbarDescription& bar : AllToolbars()) {
+        const QString title = QString::fromStdString(bar.title);
+        QToolBar* toolbar = addToolBar(title);
+        toolbar->setObjectName(title);
+        toolbar->setAccessibleName(title);
+        // The preview's few buttons say what they do.
+        if (bar.toolbar == Toolbar::Preview)
+            toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        for (const MenuEntry& e : ToolbarButtons(bar.toolbar)) {
+            if (e.separator) {
+                toolbar->addSeparator();
+                continue;
+            }
+            QAction* a = actions_.at(e.command);
+            toolbar->addAction(a);
+            if (QWidget* button = toolbar->widgetForAction(a)) {
+                button->setAccessibleName(plainCaption(e.command));
+                button->installEventFilter(this);
+            }
+        }
+        toolbars_[bar.toolbar] = toolbar;
+    }
+    toolbarSettings_ = ReadToolbarSettings(IniFile::load(settingsFilePath()));
+    applyToolbarSettings();
+}
+
+void MainWindow::applyToolbarSettings() {
+    const int edge = ToolbarIconSize(toolbarSettings_);
+    for (const auto& [kind, toolbar] : toolbars_) {
+        toolbar->setIconSize(QSize(edge, edge));
+        toolbar->setVisible(IsToolbarShown(kind, mode_, toolbarSettings_));
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Tool tips of toolbar buttons follow the user's choice.
+    if (event->type() == QEvent::ToolTip && !toolbarSettings_.toolTips) return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::restoreToolbarArrangement() {
+    const QByteArray saved = QByteArray::fromBase64(
+        QByteArray::fromStdString(ReadToolbarArrangement(IniFile::load(settingsFilePath()))));
+    // Without a saved arrangement (or with one of older bars) they stay docked at the top.
+    if (!saved.isEmpty()) restoreState(saved, kToolbarArrangementVersion);
+    // The mode decides which bars show, whatever the last run left.
+    applyToolbarSettings();
+}
+
+void MainWindow::saveToolbarArrangement() {
+    QToolBar* standard = toolbars_.at(Toolbar::Standard);
+    toolbarSettings_.docked = !standard->isFloating();
+    if (standard->isFloating()) {
+        const QRect g = standard->geometry();
+        toolbarSettings_.floating = {g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+    }
+    WriteToolbarSettings(settingsFilePath(), toolbarSettings_);
+    WriteToolbarArrangement(settingsFilePath(),
+                            saveState(kToolbarArrangementVersion).toBase64().toStdString());
+}
+
+void MainWindow::editToolbars() {
+    ToolbarsDialog dialog(toolbarSettings_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    toolbarSettings_ = dialog.settings();
+    applyToolbarSettings();
+    try {
+        WriteToolbarSettings(settingsFilePath(), toolbarSettings_);
+    } catch (const StorageError& e) {
+        notifier_.notify(std::string("The toolbar settings could not be saved.\n") + e.what(),
+                         kApplicationTitle, NotifyButtons::Ok, NotifyIcon::Warning);
     }
 }
 
@@ -202,6 +323,7 @@ bool MainWindow::enterMode(ApplicationMode mode) {
     }
     view_->setMode(mode);
     rebuildMenus();
+    applyToolbarSettings();
     updateCommands();
     return true;
 }
@@ -487,6 +609,9 @@ void MainWindow::run(Command c) {
     case Command::Preferences:
         editPreferences();
         break;
+    case Command::Toolbars:
+        editToolbars();
+        break;
     case Command::DocumentInformation:
         notAvailableYet(QStringLiteral("Legal help"));
         break;
@@ -530,11 +655,13 @@ void MainWindow::restorePlacement() {
     setGeometry(QRect(QPoint(placed.normal.left, placed.normal.top),
                       QPoint(placed.normal.right - 1, placed.normal.bottom - 1)));
     if (placed.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    restoreToolbarArrangement();
 }
 
 void MainWindow::savePlacement() {
     const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
     try {
+        saveToolbarArrangement();
         WritePlacement(settingsFilePath(),
                        {{normal.left(), normal.top(), normal.right() + 1, normal.bottom() + 1},
                         isMinimized(),

@@ -11,6 +11,7 @@
 #include "app/frame_commands.h"
 #include "app/preferences.h"
 #include "app/recent_files.h"
+#include "app/toolbar_settings.h"
 #include "dictionary/legal_dictionary.h"
 #include "ui/command_line.h"
 #include "ui/message_box_notifier.h"
@@ -60,13 +61,22 @@ class MainWindow : public QMainWindow {
     void restorePlacement();
     RecentFiles& recentFiles() { return recent_; }
 
+    QToolBar* toolbar(Toolbar kind) const { return toolbars_.at(kind); }
+    const ToolbarSettings& toolbarSettings() const { return toolbarSettings_; }
+
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
     void createActions();
+    void createToolbars();
+    void applyToolbarSettings();
+    void restoreToolbarArrangement();
+    void saveToolbarArrangement();
+    void editToolbars();
     void run(Command command);
     bool enterMode(ApplicationMode mode);
     void showDocumentText();
@@ -99,7 +109,8 @@ class MainWindow : public QMainWindow {
     QStackedWidget* panes_;
     DocumentView* view_;
     MainScreen* mainScreen_;
-    QToolBar* toolbar_;
+    std::map<Toolbar, QToolBar*> toolbars_;
+    ToolbarSettings toolbarSettings_;
     std::map<Command, QAction*> actions_;
     ApplicationMode mode_ = ApplicationMode::MainScreen;
 };

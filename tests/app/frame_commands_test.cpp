@@ -17,7 +17,8 @@ std::set<Command> enabledIn(const FrameContext& context) {
 }
 
 TEST(FrameCommands, EachModeEnablesItsOwnCommands) {
-    const std::set<Command> always{C::New, C::Open, C::Exit, C::DocumentAdvisor, C::Preferences};
+    const std::set<Command> always{C::New,         C::Open,    C::Exit, C::DocumentAdvisor,
+                                   C::Preferences, C::Toolbars};
     const std::set<Command> anyDocument{C::Save,   C::SaveAs,  C::ReturnToMainScreen,
                                         C::Print,  C::Export,  C::SelectAll,
                                         C::ZoomIn, C::ZoomOut, C::DocumentInformation};

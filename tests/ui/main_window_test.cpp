@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -9,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 #include <atomic>
 #include <cstring>
@@ -38,6 +40,7 @@
 #include "ui/picture_button.h"
 #include "ui/preferences_dialog.h"
 #include "ui/single_instance.h"
+#include "ui/toolbars_dialog.h"
 
 namespace lawcrate {
 namespace {
@@ -285,6 +288,53 @@ TEST(MainWindow, AnEditInTheEditorIsUndoneSavedAndRestored) {
     window.action(Command::RestoreDocument)->trigger();
     EXPECT_NE(controlText(window).rfind("More ", 0), 0u) << "the composed text is back";
     EXPECT_NE(controlText(window).rfind("Kept ", 0), 0u);
+}
+
+// Which bars the window shows now: S(tandard), F(ormat), P(review).
+std::string barsShown(MainWindow& window) {
+    std::string shown;
+    for (auto [kind, letter] :
+         {std::pair{Toolbar::Standard, 'S'}, {Toolbar::Format, 'F'}, {Toolbar::Preview, 'P'}})
+        if (window.toolbar(kind)->isVisibleTo(&window)) shown += letter;
+    return shown;
+}
+
+TEST(MainWindow, TheToolbarsFollowTheModeAndTheUsersChoiceKeptAcrossRuns) {
+    const SavedWill will;
+    {
+        MainWindow window(settingsFor(will));
+        window.show();
+        EXPECT_EQ(barsShown(window), "S");
+        ASSERT_TRUE(openInPreview(window, will));
+        EXPECT_EQ(barsShown(window), "P") << "the preview's own bar replaces the others";
+        window.action(Command::ReturnToInterview)->trigger();
+        EXPECT_EQ(barsShown(window), "S");
+
+        whenModal<ToolbarsDialog>([](ToolbarsDialog* dialog) {
+            QListWidget* list = dialog->toolbarList();
+            ASSERT_EQ(list->count(), 2);
+            EXPECT_EQ(list->item(0)->text(), "Standard");
+            list->item(0)->setCheckState(Qt::Unchecked);
+            for (auto* box : dialog->findChildren<QCheckBox*>())
+                if (box->accessibleName() == "Large Buttons") box->setChecked(true);
+            dialog->accept();
+        });
+        window.action(Command::Toolbars)->trigger();
+        EXPECT_EQ(barsShown(window), "");
+        EXPECT_EQ(window.toolbar(Toolbar::Format)->iconSize(), QSize(24, 24));
+        window.session().document().setModified(false);
+        window.close();
+    }
+    MainWindow window(settingsFor(will));
+    window.restorePlacement();
+    window.show();
+    EXPECT_TRUE(window.toolbarSettings().large);
+    EXPECT_FALSE(window.toolbarSettings().standard);
+    EXPECT_EQ(barsShown(window), "") << "the next run keeps the choice";
+    EXPECT_EQ(window.toolbar(Toolbar::Preview)->iconSize(), QSize(24, 24));
+    ASSERT_TRUE(window.openDocument(QString::fromStdString(will.document.string())));
+    window.action(Command::FullScreenPreview)->trigger();
+    EXPECT_EQ(barsShown(window), "P");
 }
 
 } // namespace
