@@ -13,7 +13,9 @@ namespace lawcrate {
 
 namespace {
 
-constexpr double kTwipsPerPoint = 20.0;
+// Qt takes indents and tab stops in pixels of the layout's device; a twip
+// is 1/1440 inch.
+constexpr double kTwipsPerLayoutUnit = 1440.0 / kLayoutDotsPerInch;
 
 } // namespace
 
@@ -21,6 +23,8 @@ QTextCharFormat toQt(const CharFormatSpec& f) {
     QTextCharFormat q;
     q.setFontFamilies({QString::fromUtf8(cp1252ToUtf8(f.face))});
     q.setFontPointSize(f.tenthsOfPoint / 10.0);
+    // Unhinted glyphs keep their design widths at every size.
+    q.setFontHintingPreference(QFont::PreferNoHinting);
     q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
     q.setFontItalic(f.italic);
     q.setFontUnderline(f.underline);
@@ -55,12 +59,15 @@ QTextBlockFormat toQt(const ParagraphFormatSpec& f) {
     q.setAlignment(f.alignment == 1   ? Qt::AlignHCenter
                    : f.alignment == 2 ? Qt::AlignRight
                                       : Qt::AlignLeft);
-    q.setLeftMargin(f.leftTwips / kTwipsPerPoint);
-    q.setRightMargin(f.rightTwips / kTwipsPerPoint);
-    q.setTextIndent(f.firstLineTwips / kTwipsPerPoint);
+    q.setLeftMargin(f.leftTwips / kTwipsPerLayoutUnit);
+    q.setRightMargin(f.rightTwips / kTwipsPerLayoutUnit);
+    q.setTextIndent(f.firstLineTwips / kTwipsPerLayoutUnit);
+    // Our tab stops count from the margin, Qt's from where the line starts:
+    // the first line, where tabs are used, lands on the stops.
+    const int lineStart = f.leftTwips + f.firstLineTwips;
     QList<QTextOption::Tab> tabs;
     for (int t : f.tabTwips)
-        tabs.append(QTextOption::Tab(t / kTwipsPerPoint, QTextOption::LeftTab));
+        tabs.append(QTextOption::Tab((t - lineStart) / kTwipsPerLayoutUnit, QTextOption::LeftTab));
     q.setTabPositions(tabs);
     return q;
 }
@@ -68,11 +75,13 @@ QTextBlockFormat toQt(const ParagraphFormatSpec& f) {
 ParagraphFormatSpec fromQt(const QTextBlockFormat& q) {
     ParagraphFormatSpec f;
     f.alignment = (q.alignment() & Qt::AlignHCenter) ? 1 : (q.alignment() & Qt::AlignRight) ? 2 : 0;
-    f.leftTwips = static_cast<int>(std::lround(q.leftMargin() * kTwipsPerPoint));
-    f.rightTwips = static_cast<int>(std::lround(q.rightMargin() * kTwipsPerPoint));
-    f.firstLineTwips = static_cast<int>(std::lround(q.textIndent() * kTwipsPerPoint));
+    f.leftTwips = static_cast<int>(std::lround(q.leftMargin() * kTwipsPerLayoutUnit));
+    f.rightTwips = static_cast<int>(std::lround(q.rightMargin() * kTwipsPerLayoutUnit));
+    f.firstLineTwips = static_cast<int>(std::lround(q.textIndent() * kTwipsPerLayoutUnit));
+    const int lineStart = f.leftTwips + f.firstLineTwips;
     for (const QTextOption::Tab& t : q.tabPositions())
-        f.tabTwips.push_back(static_cast<int>(std::lround(t.position * kTwipsPerPoint)));
+        f.tabTwips.push_back(lineStart +
+                             static_cast<int>(std::lround(t.position * kTwipsPerLayoutUnit)));
     return f;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The text control's formats as QTextDocument holds them, both ways: faces,
-// sizes, styles and colours of characters; alignment, indents (in twips,
-// twenty to a point) and tab stops of paragraphs.
+// sizes, styles and colours of characters; alignment, indents and tab stops
+// of paragraphs (in twips here, in pixels of the layout's device there).
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>

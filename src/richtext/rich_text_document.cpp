@@ -1,6 +1,7 @@
 #include "richtext/rich_text_document.h"
 
 #include <QFont>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -47,12 +48,25 @@ std::string ScreenFontFamily(const std::string& face) {
     return it == liberation.end() ? face : it->second;
 }
 
+QPaintDevice& LayoutDevice() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(kLayoutDotsPerInch / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
 RichTextDocument::RichTextDocument() : doc_(std::make_unique<QTextDocument>()) {
     // The faces templates name are drawn with their metric-compatible stand-ins.
     for (const char* face : {"Times New Roman", "Arial", "Courier New"})
         QFont::insertSubstitution(QString::fromLatin1(face),
                                   QString::fromStdString(ScreenFontFamily(face)));
     doc_->setUndoRedoEnabled(false);
+    // Glyphs advance by their design widths, not by widths rounded to pixels.
+    doc_->setUseDesignMetrics(true);
 }
 
 RichTextDocument::~RichTextDocument() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QTextCursor;
+class QPaintDevice;
 class QTextDocument;
 
 namespace lawcrate {
@@ -36,6 +37,15 @@ struct ParagraphFormatSpec {
 // The Liberation family that stands in for a face the templates name, or the
 // face itself.
 std::string ScreenFontFamily(const std::string& face);
+
+// The text is laid out as on a device of kLayoutDotsPerInch, whatever the
+// screen: fonts, page width, indents and tab stops all in its pixels. The
+// view shows that layout and a printer draws it scaled to its own
+// resolution, so the screen and the paper break lines at the same words.
+inline constexpr int kLayoutDotsPerInch = 96;
+
+// The device the layout is made for. Needs a running QGuiApplication.
+QPaintDevice& LayoutDevice();
 
 class RichTextDocument {
   public:

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "document/document_text.h"
+#include "richtext/rich_text_document.h"
 
 namespace lawcrate {
 
@@ -23,7 +24,9 @@ DocumentView::DocumentView(QWidget* parent) : QTextEdit(parent), empty_(new QTex
 
 void DocumentView::showText(DocumentText* text) {
     text_ = text;
-    setDocument(text ? &text->control().document() : empty_);
+    QTextDocument* document = text ? &text->control().document() : empty_;
+    document->documentLayout()->setPaintDevice(&LayoutDevice());
+    setDocument(document);
 }
 
 void DocumentView::setMode(ApplicationMode mode) {
@@ -50,7 +53,7 @@ void DocumentView::setPageMargins(int leftTwips, int rightTwips) {
     const int right = rightTwips > 0 ? rightTwips : kInch;
     const int text = std::max(kInch, kLetterWidthTwips - left - right);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
-    setLineWrapColumnOrWidth(text * logicalDpiX() / kInch);
+    setLineWrapColumnOrWidth(text * kLayoutDotsPerInch / kInch);
     centrePage();
 }
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <random>
 
 #include "richtext/rich_text_document.h"
@@ -170,6 +174,44 @@ TEST(RichTextDocument, StandsLiberationFontsInForTheTemplatesFaces) {
     EXPECT_EQ(ScreenFontFamily("arial"), "Liberation Sans");
     EXPECT_EQ(ScreenFontFamily("Courier New"), "Liberation Mono");
     EXPECT_EQ(ScreenFontFamily("Garamond"), "Garamond");
+}
+
+// The text as the view and the printer lay it out: on the layout device,
+// six and a half inches wide.
+void layOut(QTextDocument& document) {
+    document.documentLayout()->setPaintDevice(&LayoutDevice());
+    document.setDocumentMargin(0);
+    document.setTextWidth(6.5 * kLayoutDotsPerInch);
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        document.documentLayout()->blockBoundingRect(b);
+}
+
+TEST(RichTextDocument, IndentsTabStopsAndLettersHaveTheirSizeOnPaper) {
+    RichTextDocument d;
+    CharFormatSpec twelvePoint;
+    d.replace(0, 0, std::string(60, 'x') + " " + std::string(60, 'x') + "\r\nname\tdate",
+              twelvePoint);
+    ParagraphFormatSpec hanging;
+    hanging.leftTwips = 1440;      // one inch
+    hanging.firstLineTwips = -720; // the first line half an inch further left
+    hanging.tabTwips = {4320};     // three inches
+    d.setParagraphFormat(0, d.length(), hanging);
+    layOut(d.document());
+    constexpr double inch = kLayoutDotsPerInch;
+
+    const QTextBlock first = d.document().begin();
+    ASSERT_GE(first.layout()->lineCount(), 2);
+    EXPECT_NEAR(first.layout()->lineAt(0).x(), 0.5 * inch, 0.5);
+    EXPECT_NEAR(first.layout()->lineAt(1).x(), 1.0 * inch, 0.5);
+    EXPECT_NEAR(first.layout()->lineAt(0).height(), 12.0 / 72 * inch * 1.15, 0.2 * inch / 6)
+        << "a twelve-point line is about a sixth of an inch high";
+
+    const QTextBlock second = first.next();
+    QTextLine line = second.layout()->lineAt(0);
+    const int dateOffset = static_cast<int>(std::string("name\t").size());
+    EXPECT_NEAR(line.cursorToX(dateOffset), 3.0 * inch, 1.0)
+        << "the tab stop stands three inches from the margin";
+    EXPECT_EQ(d.paragraphFormatAt(d.length() - 1), hanging) << "the formats read back as set";
 }
 
 } // namespace
