@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/compound_directory.h"
+#include "platform/compound_writer.h"
 
 namespace lawcrate::compound {
 
@@ -102,27 +103,6 @@ void copyStorage(GsfInfile* in, const Directory& dir, std::size_t nodeIndex, Com
     }
 }
 
-bool writeChildren(GsfOutfile* dir, const CompoundStorage& storage) {
-    const auto children = storage.children();
-    if (children.size() > kMaxChildren) return false;
-    for (const CompoundStorage::Entry& entry : children) {
-        GPtr<GsfOutput> child(gsf_outfile_new_child(dir, entry.name.c_str(), entry.isStorage));
-        if (!child) return false;
-        bool ok;
-        if (entry.isStorage) {
-            ok = writeChildren(GSF_OUTFILE(child.get()), *storage.openStorage(entry.name));
-        } else {
-            // libgsf writes a stream's large blocks straight into the container,
-            // so each stream is written whole and closed before the next begins.
-            const Bytes& data = storage.openStream(entry.name)->data();
-            ok = data.empty() || gsf_output_write(child.get(), data.size(), data.data());
-        }
-        ok = gsf_output_close(child.get()) && ok;
-        if (!ok) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void readTree(const Bytes& bytes, CompoundStorage& root) {
@@ -140,24 +120,13 @@ void readTree(const Bytes& bytes, CompoundStorage& root) {
 }
 
 Bytes writeTree(const CompoundStorage& root) {
-    QuietGsf quiet;
-    GPtr<GsfOutput> sink(gsf_output_memory_new());
-    GPtr<GsfOutfile> outfile(gsf_outfile_msole_new(sink.get()));
-    bool ok = outfile && writeChildren(outfile.get(), root);
-    // Closing the root writes the directory and closes the sink.
-    ok = outfile && gsf_output_close(GSF_OUTPUT(outfile.get())) && ok;
-    if (!ok || quiet.complained())
-        throw StorageError(StorageErrorCode::WriteFault, "the container could not be written");
-
-    const guint8* data = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
-    const gsf_off_t size = gsf_output_size(sink.get());
-    Bytes bytes(data, data + size);
+    Bytes bytes = writeContainer(root);
     try {
         // Never write what we could not open again.
         scanDirectory(bytes.data(), bytes.size());
     } catch (const StorageError& e) {
         throw StorageError(StorageErrorCode::WriteFault,
-                           std::string("the tree is too large to store (") + e.what() + ")");
+                           std::string("the container would not read back (") + e.what() + ")");
     }
     return bytes;
 }

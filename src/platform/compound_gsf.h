@@ -1,6 +1,7 @@
 #pragma once
-// The bridge between our storage tree and libgsf's compound-file reader and
-// writer. Internal to the platform layer.
+// Our storage tree in and out of the container: read by libgsf after our
+// own directory check, written by our own writer and checked the same way.
+// Internal to the platform layer.
 
 #include "platform/compound_file.h"
 
@@ -11,7 +12,8 @@ namespace lawcrate::compound {
 void readTree(const Bytes& bytes, CompoundStorage& root);
 
 // The container holding root's tree. Throws StorageError(WriteFault) when
-// libgsf fails or the result could not be read back by readTree.
+// the tree is too large to store or the result would not pass the check
+// that every container we read passes.
 Bytes writeTree(const CompoundStorage& root);
 
 } // namespace lawcrate::compound

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what the desktop sees:
 # a valid desktop entry, file types that name a saved document and a template
-# by their file, icons, and programs that find their own files there.
+# by their extension and by their content, icons, and programs that find
+# their own files there.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -45,4 +46,11 @@ query() {
   fail "will.lcr is $(query "$docs/will.lcr")"
 [ "$(query "$docs/GENPOA.CSI")" = "application/x-lawcrate-template" ] ||
   fail "GENPOA.CSI is $(query "$docs/GENPOA.CSI")"
+# By their content alone, as a file manager tells a file without its extension.
+cp "$docs/will.lcr" "$docs/will-without-extension"
+cp "$docs/GENPOA.CSI" "$docs/template-without-extension"
+[ "$(query "$docs/will-without-extension")" = "application/x-lawcrate-document" ] ||
+  fail "a document without its extension is $(query "$docs/will-without-extension")"
+[ "$(query "$docs/template-without-extension")" = "application/x-lawcrate-template" ] ||
+  fail "a template without its extension is $(query "$docs/template-without-extension")"
 echo "installed and recognised"

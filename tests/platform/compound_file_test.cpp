@@ -131,6 +131,59 @@ TEST(CompoundTree, WriteThenReadGivesTheSameTree) {
     EXPECT_EQ(flat(CompoundFile::fromBytes(reread->toBytes())->root()), before);
 }
 
+// Sizes that cross every boundary of the container's tables: mini
+// allocation sectors, more allocation sectors than the header lists (8 MB),
+// a storage of many children.
+TEST(CompoundTree, LargeTreesReadBack) {
+    auto file = CompoundFile::createInMemory();
+    CompoundStorage& many = file->root().createStorage("Many");
+    for (int i = 0; i < 1000; ++i)
+        many.createStream("s" + std::to_string(i))
+            .replace(pattern(static_cast<std::size_t>(i % 300)));
+    file->root().createStream("Huge").replace(pattern(std::size_t{8} << 20));
+    file->root().createStream("Tail").replace(bytesOf("after the huge one"));
+    const Bytes bytes = file->toBytes();
+    EXPECT_GT(get32(bytes, 0x48), 0u) << "the allocation table outgrew the header's list";
+    EXPECT_GT(get32(bytes, 0x40), 1u) << "several mini allocation sectors";
+    EXPECT_EQ(flat(CompoundFile::fromBytes(bytes)->root()), flat(file->root()));
+
+    if (!testing::OlefileAvailable()) return;
+    const std::string path = (fs::path(::testing::TempDir()) / "large-tree.bin").string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const std::string listing = testing::RunAndCapture(
+        "/usr/bin/python3 -c \"import sys, olefile; o = olefile.OleFileIO(sys.argv[1]); "
+        "print(len(o.listdir()), len(o.openstream('Huge').read()), "
+        "o.openstream('Many/s299').read()[:4].hex(), "
+        "o.openstream('Tail').read().decode())\" " +
+        path);
+    EXPECT_EQ(listing, "1002 8388608 " + std::string("0007") + "0e15 after the huge one\n")
+        << "an independent reader agrees";
+}
+
+// The directory follows the header, so the names of the first entries stand
+// at fixed offsets that a file type's content rule can name; siblings form a
+// balanced tree, so a storage of many children is searched in few steps.
+TEST(CompoundTree, TheDirectoryComesFirstAndSiblingsAreBalanced) {
+    auto file = CompoundFile::createInMemory();
+    file->root().createStream("First Stream").replace(pattern(5000));
+    for (int i = 0; i < 1000; ++i)
+        file->root().createStream("n" + std::to_string(i));
+    const Bytes bytes = file->toBytes();
+    EXPECT_EQ(get32(bytes, 0x30), 0u) << "the directory starts in the first sector";
+    EXPECT_EQ(entryOffset(bytes, "Root Entry"), 512u);
+    EXPECT_EQ(entryOffset(bytes, "First Stream"), 640u);
+
+    // The longest path of sibling links under the root.
+    std::function<int(std::uint32_t)> depth = [&](std::uint32_t id) -> int {
+        if (id == 0xFFFFFFFF) return 0;
+        const std::size_t at = 512 + 128 * std::size_t{id};
+        return 1 + std::max(depth(get32(bytes, at + 0x44)), depth(get32(bytes, at + 0x48)));
+    };
+    EXPECT_LE(depth(get32(bytes, 512 + 0x4C)), 10);
+}
+
 TEST(CompoundTree, NamesCompareWithoutCaseButKeepTheirSpelling) {
     auto file = CompoundFile::createInMemory();
     CompoundStorage& root = file->root();
