@@ -36,7 +36,6 @@ bool IsCommandEnabled(Command c, const FrameContext& context) {
     case Command::ReturnToMainScreen:
     case Command::Print:
     case Command::Export:
-    case Command::SelectAll:
     case Command::DocumentInformation:
         return hasDocument(mode);
     case Command::Undo:
@@ -58,6 +57,7 @@ bool IsCommandEnabled(Command c, const FrameContext& context) {
         return mode == Mode::Preview || editor;
     case Command::Find:
     case Command::FindNext:
+    case Command::SelectAll:
         return editor;
     case Command::SpellCheck:
         return editor || mode == Mode::Preview;
@@ -165,8 +165,6 @@ std::vector<Menu> MenusFor(ApplicationMode mode) {
         menus.push_back({"F&ormat",
                          {command(C::Bold), command(C::Italic), command(C::Underline), separator(),
                           command(C::AlignLeft), command(C::Center), command(C::AlignRight)}});
-    } else if (hasDocument(mode)) {
-        menus.push_back({"&Edit", {command(C::Copy), command(C::SelectAll)}});
     }
     Menu view{"&View", {}};
     if (mode == Mode::Interview) view.entries.push_back(command(C::FullScreenPreview));

@@ -33,8 +33,8 @@ void DocumentView::setMode(ApplicationMode mode) {
     mode_ = mode;
     const bool editor = mode == ApplicationMode::Editor;
     setReadOnly(!editor);
-    setTextInteractionFlags(editor ? Qt::TextEditorInteraction
-                                   : Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    // Read-only modes select nothing; the keys still scroll.
+    setTextInteractionFlags(editor ? Qt::TextEditorInteraction : Qt::NoTextInteraction);
     setEnabled(mode != ApplicationMode::MainScreen);
     // Only the editor has a caret; elsewhere nothing looks editable.
     setCursorWidth(editor ? 1 : 0);
@@ -147,7 +147,17 @@ void DocumentView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void DocumentView::keyPressEvent(QKeyEvent* event) {
-    if (mode_ == ApplicationMode::Preview && !event->text().isEmpty() &&
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // The context menu at the caret, or at the top of the view without one.
+        const QPoint at = mode_ == ApplicationMode::Editor ? cursorRect().center() : QPoint(20, 20);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+        contextMenuEvent(&menu);
+        return;
+    }
+    // A character typed into the preview (not a shortcut such as Ctrl+A).
+    const bool shortcut =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mode_ == ApplicationMode::Preview && !shortcut && !event->text().isEmpty() &&
         event->text().at(0).isPrint()) {
         emit typedInPreview();
         return;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/preferences.h"
+#include "app/startup_services.h"
 #include "document/document_backups.h"
 #include "platform/ini_file.h"
 #include "platform/program_folders.h"
@@ -92,8 +94,10 @@ int main(int argc, char** argv) {
 
     // The splash shows while the window is made, and goes when it shows (or
     // after three seconds at most).
+    // With "Display the program in 16 colors only" there is no splash picture.
     std::unique_ptr<QSplashScreen> splash;
-    if (!diagnostics) {
+    if (!diagnostics && !lawcrate::Preferences(lawcrate::settingsFilePath())
+                             .isOn(lawcrate::Preference::Display16)) {
         splash = std::make_unique<QSplashScreen>(lawcrate::RenderSvg(
             QStringLiteral(":/artwork/splash.svg"), QSize(480, 300), app.devicePixelRatio()));
         splash->show();
@@ -111,6 +115,8 @@ int main(int argc, char** argv) {
     if (splash) splash->finish(&window);
     window.openDictionary(lawcrate::ProgramDataFolder() + "/data/" +
                           lawcrate::kLegalDictionaryFile);
+    lawcrate::StartupServices services;
+    services.openAll(window.notifier(), lawcrate::userFolder(), lawcrate::settingsFilePath());
     window.actOn(request);
     window.acceptLaterStarts(instance);
 

@@ -13,9 +13,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <filesystem>
 
 #include "app/document_session.h"
@@ -682,6 +684,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (doc.isLoaded()) doc.setModified(false);
     savePlacement();
     event->accept();
+}
+
+void MainWindow::wheelEvent(QWheelEvent* event) {
+    // The wheel scrolls the document wherever over the window it turns.
+    if (panes_->currentWidget() == view_) {
+        QApplication::sendEvent(view_->verticalScrollBar(), event);
+        return;
+    }
+    QMainWindow::wheelEvent(event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

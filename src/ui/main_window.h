@@ -56,6 +56,7 @@ class MainWindow : public QMainWindow {
     MainScreen* mainScreen() const { return mainScreen_; }
     PageModel* pageModel() const { return pageModel_.get(); }
     Preferences& preferences() { return preferences_; }
+    Notifier& notifier() { return notifier_; }
 
     // The placement saved at the last exit, before the window is first shown.
     void restorePlacement();
@@ -67,6 +68,7 @@ class MainWindow : public QMainWindow {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

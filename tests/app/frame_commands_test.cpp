@@ -19,9 +19,9 @@ std::set<Command> enabledIn(const FrameContext& context) {
 TEST(FrameCommands, EachModeEnablesItsOwnCommands) {
     const std::set<Command> always{C::New,         C::Open,    C::Exit, C::DocumentAdvisor,
                                    C::Preferences, C::Toolbars};
-    const std::set<Command> anyDocument{C::Save,   C::SaveAs,  C::ReturnToMainScreen,
-                                        C::Print,  C::Export,  C::SelectAll,
-                                        C::ZoomIn, C::ZoomOut, C::DocumentInformation};
+    const std::set<Command> anyDocument{
+        C::Save,   C::SaveAs,  C::ReturnToMainScreen, C::Print, C::Export,
+        C::ZoomIn, C::ZoomOut, C::DocumentInformation};
     auto with = [](std::set<Command> a, std::initializer_list<std::set<Command>> more) {
         for (const auto& m : more)
             a.insert(m.begin(), m.end());
@@ -39,7 +39,7 @@ TEST(FrameCommands, EachModeEnablesItsOwnCommands) {
         {Mode::Editor, with(always, {anyDocument,
                                      {C::ReturnToInterview, C::RestoreDocument, C::Bold, C::Italic,
                                       C::Underline, C::AlignLeft, C::Center, C::AlignRight, C::Find,
-                                      C::FindNext, C::SpellCheck}})},
+                                      C::FindNext, C::SelectAll, C::SpellCheck}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));

@@ -3,15 +3,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWheelEvent>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -288,6 +292,55 @@ TEST(MainWindow, AnEditInTheEditorIsUndoneSavedAndRestored) {
     window.action(Command::RestoreDocument)->trigger();
     EXPECT_NE(controlText(window).rfind("More ", 0), 0u) << "the composed text is back";
     EXPECT_NE(controlText(window).rfind("Kept ", 0), 0u);
+}
+
+TEST(MainWindow, ThePreviewSelectsNothingAndScrollsByKeysWheelAndItsMenuKey) {
+    const SavedWill will;
+    MainWindow window(settingsFor(will));
+    window.resize(800, 400);
+    window.show();
+    ASSERT_TRUE(openInPreview(window, will));
+    DocumentView* view = window.documentView();
+    QScrollBar* scroll = view->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+
+    // A drag across the title, which holds no answer.
+    DocumentText& text = *window.session().document().text();
+    const QPoint from = pointOf(*view, text, 0), to = pointOf(*view, text, 12);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view->viewport(), to);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(window.mode(), ApplicationMode::Preview);
+    EXPECT_FALSE(view->textCursor().hasSelection()) << "no text appears selected";
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    const int afterPageDown = scroll->value();
+    EXPECT_GT(afterPageDown, 0);
+
+    // Turned over the status bar, which leaves the wheel to the window, it
+    // scrolls the document back up.
+    const QPointF overStatusBar = window.statusBar()->geometry().center();
+    QWheelEvent wheel(overStatusBar, window.mapToGlobal(overStatusBar), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window, &wheel);
+    EXPECT_LT(scroll->value(), afterPageDown);
+
+    QStringList offered;
+    auto* poll = new QTimer(&window);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, &offered] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            poll->stop();
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator()) offered << a->text();
+            menu->close();
+        }
+    });
+    poll->start();
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(offered.value(0), "Return to &Interview") << offered.join(", ").toStdString();
 }
 
 // Which bars the window shows now: S(tandard), F(ormat), P(review).
