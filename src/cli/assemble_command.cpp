@@ -6,11 +6,11 @@
 #include "app/document_export.h"
 #include "app/document_session.h"
 #include "cli/cli_document_host.h"
+#include "cli/output_file.h"
 #include "cli/terminal_notifier.h"
 #include "document/composition.h"
 #include "document/document.h"
 #include "document/document_text.h"
-#include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
 
@@ -20,11 +20,6 @@ namespace {
 
 constexpr const char* kUsage = "usage: lawcrate-cli assemble TEMPLATE.CSI --answers A.json [-o "
                                "DOC.lcr] [--rtf F.rtf] [--text F.txt]\n";
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    replaceFileAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                          false);
-}
 
 } // namespace
 
@@ -51,6 +46,16 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
         err << kUsage;
         return 2;
     }
+    if (documentPath == kStandardOutput) {
+        err << "a document needs a file; -o - is for text only (use --text - or --rtf -)\n";
+        return 2;
+    }
+    if (const std::string refused =
+            OutputOverInputError({documentPath, rtfPath, textPath}, {path, answersPath});
+        !refused.empty()) {
+        err << refused << "\n";
+        return 1;
+    }
     TerminalNotifier notifier(err);
     TypedAnswers typed;
     if (!ReadAnswersFile(answersPath, typed, err)) return 1;
@@ -73,8 +78,8 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
         const ComposedDocument composed =
             ComposeDocument(t, session.answers(), settings.composition);
         session.document().text()->PositionTablesReplaced();
-        if (!rtfPath.empty()) writeFile(rtfPath, composed.rtf);
-        if (!textPath.empty()) writeFile(textPath, PlainTextForExport(composed.text));
+        if (!rtfPath.empty()) WriteOutput(rtfPath, composed.rtf, out);
+        if (!textPath.empty()) WriteOutput(textPath, PlainTextForExport(composed.text), out);
         if (rtfPath.empty() && textPath.empty() && documentPath.empty())
             out << PlainTextForExport(composed.text);
     } catch (const std::exception& e) {

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "authoring/template_compiler.h"
+#include "cli/output_file.h"
 #include "dictionary/dictionary_source.h"
-#include "platform/atomic_file.h"
 
 namespace lawcrate {
 
@@ -40,6 +40,11 @@ int runCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "usage: lawcrate-cli compile SRC.lct -o OUT.CSI [--dictionary ENTRIES.txt]\n";
         return 2;
     }
+    if (const std::string refused = OutputOverInputError({output}, {source, dictionaryPath});
+        !refused.empty()) {
+        err << refused << "\n";
+        return 1;
+    }
     const std::optional<std::string> text = readWholeFile(source);
     if (!text) {
         err << source << ": cannot be read\n";
@@ -69,8 +74,7 @@ int runCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << authoring::FormatCompileError(source, result) << "\n";
         return 1;
     }
-    replaceFileAtomically(output, result.bytes.data(), result.bytes.size(), false);
-    (void)out;
+    WriteOutput(output, std::string(result.bytes.begin(), result.bytes.end()), out);
     return 0;
 }
 

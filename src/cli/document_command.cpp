@@ -8,6 +8,7 @@
 #include "app/document_export.h"
 #include "app/document_session.h"
 #include "cli/cli_document_host.h"
+#include "cli/output_file.h"
 #include "cli/terminal_notifier.h"
 #include "document/document.h"
 #include "document/document_classification.h"
@@ -15,7 +16,6 @@
 #include "document/document_text.h"
 #include "document/summary_information.h"
 #include "interview/interview_persistence.h"
-#include "platform/atomic_file.h"
 #include "platform/compound_file.h"
 #include "platform/encoding.h"
 #include "richtext/rich_text_document.h"
@@ -41,11 +41,6 @@ std::unique_ptr<CompoundFile> openDocument(const std::string& path, std::ostream
 
 std::string text(const std::string& cp1252) {
     return cp1252ToUtf8(cp1252);
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    replaceFileAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                          false);
 }
 
 // The template a document names, where the command-line tool looks for it,
@@ -184,6 +179,11 @@ int runExport(const std::vector<std::string>& args, std::istream& in, std::ostre
         err << kUsage;
         return 2;
     }
+    if (const std::string refused = OutputOverInputError({textPath, rtfPath}, {path});
+        !refused.empty()) {
+        err << refused << "\n";
+        return 1;
+    }
     // Opened as the program opens it: the template checked, the password asked.
     EnsureGuiApplication();
     TerminalNotifier notifier(err);
@@ -192,8 +192,9 @@ int runExport(const std::vector<std::string>& args, std::istream& in, std::ostre
     if (!session.openDocument(path)) return 1;
     const RichTextDocument& control = session.document().text()->control();
     try {
-        if (!rtfPath.empty()) writeFile(rtfPath, ExportedText(control, ExportFormat::Rtf));
-        if (!textPath.empty()) writeFile(textPath, ExportedText(control, ExportFormat::Text));
+        if (!rtfPath.empty()) WriteOutput(rtfPath, ExportedText(control, ExportFormat::Rtf), out);
+        if (!textPath.empty())
+            WriteOutput(textPath, ExportedText(control, ExportFormat::Text), out);
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 1;

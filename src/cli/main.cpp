@@ -1,5 +1,8 @@
 // lawcrate-cli: the headless tool for templates and documents.
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -28,13 +31,7 @@ int usage() {
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return usage();
-    const std::string command = args.front();
-    args.erase(args.begin());
+int runCommand(const std::string& command, const std::vector<std::string>& args) {
     try {
         if (command == "dump") return lawcrate::runDump(args, std::cout, std::cerr);
         if (command == "export") return lawcrate::runExport(args, std::cin, std::cout, std::cerr);
@@ -55,4 +52,25 @@ int main(int argc, char** argv) {
     }
     std::cerr << "lawcrate-cli: unknown command \"" << command << "\"\n";
     return usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return usage();
+    const std::string command = args.front();
+    args.erase(args.begin());
+    const int status = runCommand(command, args);
+    // What was written to standard output must have arrived: a full disk or a
+    // closed pipe is a failure, whatever the command thought.
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int err = errno ? errno : EIO;
+        std::cerr << "lawcrate-cli: cannot write to standard output: " << std::strerror(err)
+                  << "\n";
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }

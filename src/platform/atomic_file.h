@@ -13,7 +13,12 @@
 namespace lawcrate {
 
 // Writes size bytes at data to path as described above. The new file keeps
-// the permission bits of the file it replaces, or gets 0600 (personal data).
+// the read and write permissions of the file it replaces (never its
+// set-user-id, set-group-id, sticky or execute bits), or gets 0600 (personal
+// data). A link is followed and the file it names replaced. A device, pipe or
+// socket at path is written directly and never replaced (and refused with
+// keepLocked). Temporary files that killed saves of the same target left
+// behind are removed once the new file is in place.
 // With keepLocked the new file is locked (flock LOCK_EX) before it takes the
 // old one's place and its descriptor is returned, so that a document never
 // becomes free for another process while it is being saved; otherwise the

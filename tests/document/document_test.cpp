@@ -21,6 +21,7 @@
 #include "interview/interview_flow.h"
 #include "interview/interview_persistence.h"
 #include "platform/compound_file.h"
+#include "platform/file_faults.h"
 #include "support/bundled_templates.h"
 #include "support/recording_notifier.h"
 #include "template/fields.h"
@@ -291,6 +292,54 @@ TEST_F(DocumentLifecycle, AFailedSaveKeepsTheDocumentAsItWas) {
     EXPECT_TRUE(doc_->isModified());
     EXPECT_EQ(doc_->contents().summary.revisionNumber, "1");
     EXPECT_EQ(readFile(will), before);
+}
+
+// Every file operation of a save, failing in turn: the document on disk is
+// the old one, the user reads the storage message, and the document stays
+// open with its changes. Only the last step, the folder sync after the new
+// file is in place, cannot undo the save.
+TEST_F(DocumentLifecycle, EachFailingStepOfASaveKeepsTheOldDocumentAndSaysSo) {
+    newWill();
+    answer("KIDS", "1");
+    const CcsiField* child = doc_->tmpl()->FindFieldByToken(tokenFromText("CNAM"));
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(doc_->answers()->SetAnswer(AnswerValue::text("Amy"), *child, 0, true));
+    ASSERT_TRUE(doc_->answers()->SetAnswer(AnswerValue::text("Ben"), *child, 1, true));
+    host_.saveAsPath = path("will.lcr");
+    ASSERT_TRUE(doc_->Save());
+    ASSERT_TRUE(doc_->Close());
+    const std::string will = path("will.lcr");
+    const std::string before = readFile(will);
+
+    std::size_t n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        notifier_.messages.clear();
+        ASSERT_TRUE(doc_->OpenDocument(will));
+        answer("TNAM", "Changed Name");
+        const bool full = n % 2 == 0;
+        PlanFileFault(n, full ? ENOSPC : EIO);
+        const bool saved = doc_->Save();
+        const std::size_t steps = FileOperationsSoFar();
+        PlanFileFault(0, 0);
+        if (saved) {
+            EXPECT_GE(n, steps) << "only the folder sync may fail and leave the save done";
+            break;
+        }
+        EXPECT_EQ(readFile(will), before);
+        ASSERT_EQ(notifier_.messages.size(), 1u);
+        EXPECT_EQ(notifier_.messages[0],
+                  full ? "There is insufficient disk space to complete operation."
+                       : "A disk error occurred during a write operation.");
+        EXPECT_TRUE(doc_->isModified()) << "the changes are still there to save";
+        doc_->setModified(false);
+        ASSERT_TRUE(doc_->Close());
+    }
+    EXPECT_GE(n, 4u) << "a save writes, flushes, renames and syncs its folder";
+    EXPECT_NE(readFile(will), before);
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().rfind(".will.lcr.", 0), std::string::npos)
+            << "no temporary file remains";
 }
 
 TEST_F(DocumentLifecycle, AnAnswerNoTextShowsIsStillSaved) {
