@@ -23,11 +23,17 @@ int runDictionary(const std::vector<std::string>& args, std::ostream& out, std::
         out << cp1252ToUtf8(title) << "\n" << cp1252ToUtf8(definition) << "\n";
     };
     const std::string& what = args[1];
-    const bool number =
-        !what.empty() && what.size() <= 10 &&
-        std::all_of(what.begin(), what.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool number = !what.empty() && std::all_of(what.begin(), what.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+    // Entries are numbered in 16 bits; a larger number names none of them.
+    constexpr std::size_t kLargestEntry = 0xFFFF;
+    const std::size_t firstDigit = std::min(what.find_first_not_of('0'), what.size());
+    if (number && (what.size() - firstDigit > 5 || std::stoul(what) > kLargestEntry)) {
+        err << "no entry " << what << ": entries are numbered 0 to " << kLargestEntry << "\n";
+        return 1;
+    }
     bool found = number ? ShowDictionaryEntry(dictionary, notifier,
-                                              static_cast<std::uint32_t>(std::stoull(what)), show)
+                                              static_cast<std::uint32_t>(std::stoul(what)), show)
                         : ShowDictionaryTerm(dictionary, notifier, utf8ToCp1252(what), show);
     return found ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "cli/terminal_notifier.h"
 #include "document/document.h"
 #include "document/document_classification.h"
+#include "document/document_password.h"
 #include "document/document_streams.h"
 #include "document/document_text.h"
 #include "document/summary_information.h"
@@ -89,6 +90,18 @@ void dumpInterview(const Template& t, const CompoundStorage& root, std::ostream&
     out << "  finished: " << (saved.interviewFinished ? "yes" : "no") << "\n";
 }
 
+// Asks for the document's password on in, as opening it does.
+bool passwordGiven(const std::string& stored, std::istream& in, std::ostream& err) {
+    CliDocumentHost host(in, err);
+    for (int attempt = 0; attempt < Document::kPasswordAttempts; ++attempt) {
+        const std::optional<std::string> entered = host.AskOpenPassword();
+        if (!entered) return false;
+        if (DocumentPasswordMatches(stored, *entered)) return true;
+        err << kIncorrectPassword << "\n";
+    }
+    return false;
+}
+
 } // namespace
 
 bool IsDocumentFile(const std::string& path) {
@@ -100,7 +113,8 @@ bool IsDocumentFile(const std::string& path) {
     }
 }
 
-int runDumpDocument(const std::string& path, std::ostream& out, std::ostream& err) {
+int runDumpDocument(const std::string& path, std::istream& in, std::ostream& out,
+                    std::ostream& err) {
     auto file = openDocument(path, err);
     if (!file) return 1;
     try {
@@ -121,6 +135,14 @@ int runDumpDocument(const std::string& path, std::ostream& out, std::ostream& er
                 << "\n  template: " << text(s->templateName)
                 << "\n  revision: " << text(s->revisionNumber)
                 << "\n  application: " << text(s->applicationName) << "\n";
+        }
+        // The rest is the document's content: a protected one shows it only
+        // to whoever knows the password.
+        const auto header = ReadHeader(file->root());
+        if (header && !header->password.empty() && !passwordGiven(header->password, in, err)) {
+            out << "\n(Protected by a password: the answers, the interview and the saved "
+                   "strings are not shown.)\n";
+            return 1;
         }
         if (const auto keep = ReadSafeKeeping(file->root())) {
             out << "\nSafekeeping (" << keep->size() << " strings)\n";

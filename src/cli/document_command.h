@@ -13,7 +13,8 @@ namespace lawcrate {
 
 // Whether path is a document file (a compound file with a document header).
 bool IsDocumentFile(const std::string& path);
-int runDumpDocument(const std::string& path, std::ostream& out, std::ostream& err);
+int runDumpDocument(const std::string& path, std::istream& in, std::ostream& out,
+                    std::ostream& err);
 int runExport(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
               std::ostream& err);
 int runPassword(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -13,7 +13,8 @@ namespace {
 constexpr const char* kUsage = "usage: lawcrate-cli dump FILE.CSI [--json] [--code] | DOC.lcr\n";
 } // namespace
 
-int runDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runDump(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err) {
     std::string path;
     bool asJson = false;
     bool withCode = false;
@@ -34,7 +35,7 @@ int runDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     }
 
-    if (IsDocumentFile(path)) return runDumpDocument(path, out, err);
+    if (IsDocumentFile(path)) return runDumpDocument(path, in, out, err);
     TerminalNotifier notifier(err);
     std::unique_ptr<Template> t;
     try {
@@ -56,9 +57,16 @@ int runDump(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const std::string code = withCode ? DisassembleRuleBase(*t) : "";
     if (asJson) {
         if (withCode) description["code"] = code;
+        for (const auto& [stream, count] : t->unreadBytes())
+            description["unreadBytes"][stream] = count;
         out << description.dump(2) << "\n";
     } else {
         out << describeTemplateAsText(description);
+        if (!t->unreadBytes().empty()) {
+            out << "\nBytes left unread after the stored form\n";
+            for (const auto& [stream, count] : t->unreadBytes())
+                out << "  " << stream << ": " << count << "\n";
+        }
         if (withCode) out << "\nCode\n" << code;
     }
     return 0;

@@ -8,6 +8,9 @@
 
 namespace lawcrate {
 
-int runDump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// A protected document's answers, interview and saved strings are shown
+// only after its password is given on in.
+int runDump(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err);
 
 } // namespace lawcrate

@@ -33,7 +33,7 @@ int usage() {
 
 int runCommand(const std::string& command, const std::vector<std::string>& args) {
     try {
-        if (command == "dump") return lawcrate::runDump(args, std::cout, std::cerr);
+        if (command == "dump") return lawcrate::runDump(args, std::cin, std::cout, std::cerr);
         if (command == "export") return lawcrate::runExport(args, std::cin, std::cout, std::cerr);
         if (command == "password")
             return lawcrate::runPassword(args, std::cin, std::cout, std::cerr);

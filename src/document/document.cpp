@@ -26,9 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kIncorrectPassword =
-    "An incorrect password has been entered.  Please enter the correct password.";
-
 std::uint64_t now() {
     return FileTimeOf(std::chrono::system_clock::now());
 }

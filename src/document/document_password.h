@@ -8,6 +8,10 @@
 
 namespace lawcrate {
 
+// Said when an entered password does not match.
+inline constexpr const char* kIncorrectPassword =
+    "An incorrect password has been entered.  Please enter the correct password.";
+
 // The stored form of a password; empty for no password.
 std::string HashDocumentPassword(const std::string& password);
 // Whether the entered password matches the stored form; any password matches

@@ -21,15 +21,17 @@ namespace {
 
 // Calls serialize(archive) for the stream's top object, in the direction
 // given, with the root record as context where the stream needs it.
+// Returns how many bytes followed the stream's stored form.
 template <class Serialize>
-void loadStream(const CompoundStorage& root, const std::string& name, CcsiDocInfo* context,
-                Serialize serialize) {
+std::size_t loadStream(const CompoundStorage& root, const std::string& name, CcsiDocInfo* context,
+                       Serialize serialize) {
     const CompoundStream* stream = root.openStream(name);
     if (!stream) throw TemplateLoadError(name, std::nullopt, "the stream is missing");
     try {
         Archive ar(stream->data(), templateClasses());
         ar.setContext(context);
         serialize(ar);
+        return ar.remaining();
     } catch (const ArchiveError& e) {
         throw TemplateLoadError(name, e.cause(), e.what());
     } catch (const std::length_error& e) {
@@ -88,10 +90,13 @@ CcsiField* Template::FindFieldByNumber(std::uint32_t number) const {
 
 std::unique_ptr<Template> LoadTemplate(const CompoundStorage& root) {
     auto info = std::make_unique<CcsiDocInfo>();
+    std::vector<std::pair<std::string, std::size_t>> unread;
     forEachStream(*info, [&](const char* name, CcsiDocInfo* context, auto serialize) {
-        loadStream(root, name, context, serialize);
+        if (const std::size_t left = loadStream(root, name, context, serialize))
+            unread.emplace_back(name, left);
     });
     auto t = std::make_unique<Template>(std::move(info));
+    t->setUnreadBytes(std::move(unread));
     // The machine follows the image's offsets and indexes as they stand, so
     // an image that points outside itself is refused like a damaged stream.
     if (auto why = CheckRuleBase(*t))

@@ -59,11 +59,21 @@ class Template {
     CcsiField* FindFieldByNumber(std::uint32_t number) const;
     std::size_t fieldCount() const { return byNumber_.size(); }
 
+    // Bytes that followed the stored form of each stream that had any. Other
+    // writers may pad a stream, so they are accepted; dump shows them.
+    const std::vector<std::pair<std::string, std::size_t>>& unreadBytes() const {
+        return unreadBytes_;
+    }
+    void setUnreadBytes(std::vector<std::pair<std::string, std::size_t>> unread) {
+        unreadBytes_ = std::move(unread);
+    }
+
   private:
     void buildFieldMaps();
     std::unique_ptr<CcsiDocInfo> info_;
     std::unordered_map<std::uint32_t, CcsiField*> byToken_;
     std::vector<CcsiField*> byNumber_;
+    std::vector<std::pair<std::string, std::size_t>> unreadBytes_;
 };
 
 // Loads the seven streams from a container's root storage. Throws

@@ -58,7 +58,8 @@ TEST(CompileCommand, WritesATemplateThatDumpDescribes) {
     CompileRun r = compile({(dir / "RECEIPT.lct").string(), "-o", out.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::ostringstream dumpOut, dumpErr;
-    ASSERT_EQ(runDump({out.string()}, dumpOut, dumpErr), 0) << dumpErr.str();
+    std::istringstream noInput;
+    ASSERT_EQ(runDump({out.string()}, noInput, dumpOut, dumpErr), 0) << dumpErr.str();
     EXPECT_NE(dumpOut.str().find("title: Receipt"), std::string::npos) << dumpOut.str();
     EXPECT_NE(dumpOut.str().find("NAME"), std::string::npos);
 }

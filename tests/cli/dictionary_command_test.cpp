@@ -27,7 +27,15 @@ TEST(DictionaryCommand, LooksUpByNumberOrWord) {
         std::string out, err;
     } cases[] = {
         {{path, "  CAF\xC3\x89 LAW "}, 0, shown, ""}, // UTF-8 from the terminal
-        {{path, "65548"}, 0, shown, ""},              // 0x10000 + 12
+        {{path, "12"}, 0, shown, ""},
+        {{path, "0000000000012"}, 0, shown, ""},
+        // Numbers beyond 16 bits name no entry, though their low bits would.
+        {{path, "65548"}, 1, "", "no entry 65548: entries are numbered 0 to 65535\n"},
+        {{path, "4294967308"}, 1, "", "no entry 4294967308: entries are numbered 0 to 65535\n"},
+        {{path, "99999999999999999999999"},
+         1,
+         "",
+         "no entry 99999999999999999999999: entries are numbered 0 to 65535\n"},
         {{path, "13"},
          1,
          "",

@@ -20,7 +20,8 @@ struct DumpRun {
 
 DumpRun dump(std::vector<std::string> args) {
     std::ostringstream out, err;
-    int code = runDump(args, out, err);
+    std::istringstream in;
+    int code = runDump(args, in, out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -59,6 +60,29 @@ TEST(DumpCommand, DescribesEveryPartOfATemplate) {
 
 // --code adds the rule base's disassembly, complete enough to assemble back
 // into the template's image.
+// Bytes after a stream's stored form are read past, and shown.
+TEST(DumpCommand, SaysHowManyBytesFollowedAStreamsStoredForm) {
+    std::string path = ::testing::TempDir() + "padded.CSI";
+    {
+        auto info = testing::buildEveryClassTemplate();
+        auto file = CompoundFile::create(path);
+        StoreTemplate(*info, file->root());
+        Bytes& fields = file->root().openStream("Fields Stream")->data();
+        fields.insert(fields.end(), 12, 0);
+        file->commit();
+    }
+    const DumpRun text = dump({path});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("Bytes left unread after the stored form\n  Fields Stream: 12\n"),
+              std::string::npos)
+        << text.out;
+    const DumpRun json = dump({path, "--json"});
+    EXPECT_EQ(nlohmann::json::parse(json.out)["unreadBytes"],
+              nlohmann::json({{"Fields Stream", 12}}));
+    EXPECT_EQ(dump({writeExample("unpadded.CSI", false)}).out.find("left unread"),
+              std::string::npos);
+}
+
 TEST(DumpCommand, CodeShowsTheRuleBase) {
     std::string path = writeExample("code.CSI", false);
     DumpRun text = dump({path, "--code"});

@@ -61,6 +61,12 @@ std::string templatePath(const std::string& name) {
     return out.string();
 }
 
+// dump, with nothing to read on its input.
+int dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::istringstream noInput;
+    return runDump(args, noInput, out, err);
+}
+
 // Exit code, then what was written to the output and error streams.
 template <typename Command> std::string run(Command command, const std::vector<std::string>& args) {
     std::ostringstream out, err;
@@ -71,7 +77,7 @@ template <typename Command> std::string run(Command command, const std::vector<s
 class GoldenOutputs : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenOutputs, TemplateDumpIsUnchanged) {
-    checkAgainstGolden(GetParam() + ".dump", run(runDump, {templatePath(GetParam()), "--code"}));
+    checkAgainstGolden(GetParam() + ".dump", run(dump, {templatePath(GetParam()), "--code"}));
 }
 
 std::vector<std::string> answerSets(const std::string& templateName) {
@@ -106,7 +112,7 @@ TEST_P(GoldenOutputs, InterviewsAssemblyAndDocumentDumpsAreUnchanged) {
         const std::string assembled = run(
             runAssemble, {csi, "--answers", answers, "--text", text.string(), "-o", doc.string()});
         checkAgainstGolden(set + ".assembled", assembled + "-- text\n" + testing::readFile(text));
-        if (fs::exists(doc)) checkAgainstGolden(set + ".document", run(runDump, {doc.string()}));
+        if (fs::exists(doc)) checkAgainstGolden(set + ".document", run(dump, {doc.string()}));
     }
 }
 

@@ -155,6 +155,21 @@ TEST(PasswordCommand, AddsAPasswordThatOpeningAsksForAndRemovesIt) {
     EXPECT_EQ(exportText("secret\n"), 0);
     EXPECT_NE(readFile(exported).find("Tess Testator"), std::string::npos);
 
+    // dump shows the header to anyone, the answers only with the password.
+    auto dump = [&](const std::string& typed) {
+        std::istringstream in(typed);
+        std::ostringstream out, err;
+        const int code = runDump({doc}, in, out, err);
+        return std::make_pair(code, out.str());
+    };
+    const auto refused = dump("wrong\n");
+    EXPECT_EQ(refused.first, 1);
+    EXPECT_NE(refused.second.find("password: set"), std::string::npos) << refused.second;
+    EXPECT_EQ(refused.second.find("Tess Testator"), std::string::npos) << refused.second;
+    const auto shown = dump("SECRET\n");
+    EXPECT_EQ(shown.first, 0);
+    EXPECT_NE(shown.second.find("Tess Testator"), std::string::npos) << shown.second;
+
     const auto removed = password("secret\nsecret\n\n\n");
     EXPECT_EQ(removed.first, 0) << removed.second;
     EXPECT_NE(removed.second.find("removed when you save"), std::string::npos);
@@ -273,7 +288,8 @@ TEST(ExportCommand, TheSavedTextReadsBackAsTheAssembledText) {
     EXPECT_NE(exported.find("Gus \\ Guardian"), std::string::npos);
 
     std::ostringstream dump, dumpErr;
-    ASSERT_EQ(runDump({doc.string()}, dump, dumpErr), 0) << dumpErr.str();
+    std::istringstream noPassword;
+    ASSERT_EQ(runDump({doc.string()}, noPassword, dump, dumpErr), 0) << dumpErr.str();
     EXPECT_NE(dump.str().find("template: SINGEL\n"), std::string::npos) << dump.str();
     EXPECT_NE(dump.str().find("revision: 1\n"), std::string::npos);
     // The answers and where the interview stopped, read through the template.
