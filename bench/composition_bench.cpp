@@ -80,7 +80,7 @@ void saveAndReopen(benchmark::State& state) {
         benchmark::DoNotOptimize(ReadHeader(back->root()));
         benchmark::DoNotOptimize(ReadSummaryInformation(back->root()));
         benchmark::DoNotOptimize(ReadPreviewState(
-            *doc.t, static_cast<std::size_t>(text.control().length()), back->root()));
+            *doc.t, static_cast<std::size_t>(text.control().length()), back->root(), true));
     }
 }
 
@@ -102,7 +102,7 @@ void saveAndReopenOnDisk(benchmark::State& state) {
         auto back = CompoundFile::open(path, CompoundFile::Mode::ReadShared);
         benchmark::DoNotOptimize(ReadHeader(back->root()));
         benchmark::DoNotOptimize(ReadPreviewState(
-            *doc.t, static_cast<std::size_t>(text.control().length()), back->root()));
+            *doc.t, static_cast<std::size_t>(text.control().length()), back->root(), true));
     }
     std::remove(path.c_str());
 }

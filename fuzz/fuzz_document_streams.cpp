@@ -109,7 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Template& t = will();
     const Tables before = tablesOf(t);
     try {
-        if (ReadPreviewState(t, textLength, root) && !startsAddUp(t, textLength)) __builtin_trap();
+        // A composed text, or an edited one, as the input's first byte says.
+        const bool composed = size > 0 && (data[0] & 1);
+        if (ReadPreviewState(t, textLength, root, composed) && composed &&
+            !startsAddUp(t, textLength))
+            __builtin_trap();
     } catch (const DamagedDocumentError&) {
         if (tablesOf(t) != before) __builtin_trap();
     }

@@ -122,6 +122,19 @@ int AnswerStore::OpenStore(CompoundStorage& storage) {
     });
 }
 
+int AnswerStore::VerifyAll() {
+    if (!storage_) return kStoreFailure;
+    for (const Entry& e : entries_) {
+        // A page the index names must exist; loading would make an empty one.
+        if (!cache_.count(e.page) && !storage_->openStream(answerPageStreamName(e.page)))
+            return kStoreBadData;
+        Page* page = nullptr;
+        if (const int result = loadPage(e.page, page); result != kStoreOk) return result;
+        if (e.slot >= page->values.size()) return kStoreBadData;
+    }
+    return kStoreOk;
+}
+
 // The index of a damaged file must not send lookups astray: entries and free
 // locations have to be in order, and no location may be claimed twice.
 int AnswerStore::readIndex(const Bytes& data) {

@@ -60,6 +60,9 @@ class AnswerStore {
     // Opens the store in storage, creating its index stream when there is
     // none. storage must outlive the store. A second call does nothing.
     int OpenStore(CompoundStorage& storage);
+    // Whether every answer the index lists can be read: its page is there
+    // and whole, and holds its slot. kStoreBadData otherwise. Reads every page.
+    int VerifyAll();
 
     int Get(std::uint32_t token, std::uint16_t instance, AnswerValue& value);
     int Put(const AnswerValue& value, std::uint32_t token, std::uint16_t instance);

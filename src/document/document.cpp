@@ -81,7 +81,11 @@ void Document::freeDocument() {
 
 bool Document::openAnswers(CompoundFile& file) {
     store_ = std::make_unique<AnswerStore>();
-    if (const int code = store_->OpenStore(file.root()); code != kStoreOk) {
+    // Every answer the index lists must be readable, or the document would
+    // open with answers silently missing.
+    int code = store_->OpenStore(file.root());
+    if (code == kStoreOk) code = store_->VerifyAll();
+    if (code != kStoreOk) {
         notifier_.notify(AnswerStoreMessage(code, file.path()), kApplicationTitle,
                          NotifyButtons::Ok, NotifyIcon::Error);
         return false;
@@ -275,7 +279,9 @@ bool Document::OpenDocument(const std::string& path) {
         }
         if (!ReadRtf(contents_.rtf, text_->control())) throw DamagedDocumentError(kContentsStream);
         if (header->layoutVersion != 1) {
-            if (auto margins = ReadPreviewState(*t_, text_->control().length(), file_->root()))
+            const bool composed = header->applicationMode() != ApplicationMode::Editor;
+            if (auto margins =
+                    ReadPreviewState(*t_, text_->control().length(), file_->root(), composed))
                 contents_.margins = *margins;
             text_->PositionTablesReplaced();
         }

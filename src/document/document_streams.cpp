@@ -122,7 +122,7 @@ void WritePreviewState(const Margins& m, const Template& t, CompoundStorage& roo
 }
 
 std::optional<Margins> ReadPreviewState(Template& t, std::size_t textLength,
-                                        const CompoundStorage& root) {
+                                        const CompoundStorage& root, bool textIsComposed) {
     struct Tables {
         std::vector<std::int32_t> starts, lengths;
     };
@@ -146,7 +146,8 @@ std::optional<Margins> ReadPreviewState(Template& t, std::size_t textLength,
     });
     if (!read) return std::nullopt;
     // Check before anything changes: margins, one entry per instance in every
-    // fragment of a section, and positions that add up to the text.
+    // fragment of a section, and positions that add up to exactly the text
+    // (unless the user edited the text since, in the editor).
     const Margins& m = read->first;
     for (std::int16_t v : {m.left, m.top, m.right, m.bottom})
         if (v < 0) throw DamagedDocumentError(kPreviewStateStream);
@@ -169,7 +170,7 @@ std::optional<Margins> ReadPreviewState(Template& t, std::size_t textLength,
         if (instances == 0) throw DamagedDocumentError(kPreviewStateStream);
         index += fragments.size();
     }
-    if (running > static_cast<std::int64_t>(textLength))
+    if (textIsComposed && running != static_cast<std::int64_t>(textLength))
         throw DamagedDocumentError(kPreviewStateStream);
     index = 0;
     for (CTleaf* s = t.info().body.FirstChild(); s; s = s->next())

@@ -78,7 +78,9 @@ void WritePreviewState(const Margins& margins, const Template& t, CompoundStorag
 // one section have one entry per instance, and every fragment starts where
 // the text before it ends. DamagedDocumentError otherwise, with the tables
 // left as they were.
+// textIsComposed: the text is still the composition the positions describe
+// (not a text edited in the editor), so they must add up to its length.
 std::optional<Margins> ReadPreviewState(Template& t, std::size_t textLength,
-                                        const CompoundStorage& root);
+                                        const CompoundStorage& root, bool textIsComposed);
 
 } // namespace lawcrate

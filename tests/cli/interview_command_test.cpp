@@ -261,7 +261,7 @@ TEST(AssembleCommand, SavesADocumentThatReopensWithItsAnswersTablesAndInterview)
     EXPECT_EQ(interview.pages.back().templateName, "FINL");
     SizeRepeatInstances(*t, answers);
     const std::string text = ComposeDocument(*t, answers, {}).text;
-    EXPECT_TRUE(ReadPreviewState(*t, text.size(), file->root()));
+    EXPECT_TRUE(ReadPreviewState(*t, text.size(), file->root(), true));
 }
 
 TEST(ExportCommand, TheSavedTextReadsBackAsTheAssembledText) {

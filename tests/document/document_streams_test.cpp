@@ -133,7 +133,7 @@ TEST_F(PreviewStateTest, RoundTripsTheTables) {
     for (CTleaf* n = t->info().body.FirstChild(); n; n = NextInTree(&t->info().body, n))
         if (auto* f = dynamic_cast<CcsiFragment*>(n))
             f->starts.assign(1, 0), f->lengths.assign(1, 0);
-    const auto margins = ReadPreviewState(*t, text.size(), file->root());
+    const auto margins = ReadPreviewState(*t, text.size(), file->root(), true);
     ASSERT_TRUE(margins);
     EXPECT_EQ(margins->right, 1080);
     EXPECT_EQ(tables(), before);
@@ -151,6 +151,7 @@ TEST_F(PreviewStateTest, RefusesTablesThatDoNotFitTheTemplateOrTheText) {
         {"one fragment of a section with an instance fewer",
          [](auto& f) { f[3]->starts.pop_back(), f[3]->lengths.pop_back(); }, 0},
         {"tables longer than the text", [](auto&) {}, 10},
+        {"tables shorter than the text", [](auto&) {}, 100000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,8 +163,9 @@ TEST_F(PreviewStateTest, RefusesTablesThatDoNotFitTheTemplateOrTheText) {
         auto file = CompoundFile::createInMemory();
         WritePreviewState({}, *t, file->root());
         const auto before = tables();
-        EXPECT_THROW(ReadPreviewState(*t, c.textLength ? c.textLength : text.size(), file->root()),
-                     DamagedDocumentError);
+        EXPECT_THROW(
+            ReadPreviewState(*t, c.textLength ? c.textLength : text.size(), file->root(), true),
+            DamagedDocumentError);
         EXPECT_EQ(tables(), before) << "nothing changed";
     }
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "app/scripted_interview_view.h"
 #include "document/composition.h"
@@ -22,6 +23,7 @@
 #include "interview/interview_persistence.h"
 #include "platform/compound_file.h"
 #include "platform/file_faults.h"
+#include "richtext/rich_text_document.h"
 #include "support/bundled_templates.h"
 #include "support/recording_notifier.h"
 #include "template/fields.h"
@@ -742,25 +744,76 @@ TEST_F(DocumentLifecycle, FilesThatCannotBeOpenedSayWhy) {
     }
 }
 
-TEST_F(DocumentLifecycle, DamagedDocumentsAreRefusedWithTheirPath) {
-    const std::string will = savedWill("will.lcr");
-    {
-        auto file = CompoundFile::open(will, CompoundFile::Mode::ReadWriteExclusive);
-        const CompoundStream* preview = file->root().openStream(kPreviewStateStream);
-        ASSERT_NE(preview, nullptr);
-        Bytes damaged = preview->data();
-        damaged.resize(damaged.size() / 2);
-        file->root().createStream(kPreviewStateStream).replace(damaged);
-        file->commit();
+// The editor's text is the user's own: it may be shorter or longer than
+// the composition whose positions the document still keeps for restoring.
+TEST_F(DocumentLifecycle, AnEditedTextOfAnyLengthOpensAgain) {
+    for (const bool shorter : {true, false}) {
+        SCOPED_TRACE(shorter ? "shortened" : "lengthened");
+        const std::string name = shorter ? "short.lcr" : "long.lcr";
+        newWill();
+        doc_->setMode(ApplicationMode::Editor);
+        RichTextDocument& control = doc_->text()->control();
+        if (shorter)
+            control.replace(0, control.length() / 2, "", CharFormatSpec{});
+        else
+            control.replace(0, 0, "A much longer beginning. ", CharFormatSpec{});
+        host_.saveAsPath = path(name);
+        ASSERT_TRUE(doc_->Save());
+        const std::string saved = text();
+        ASSERT_TRUE(doc_->Close());
+        ASSERT_TRUE(doc_->OpenDocument(path(name))) << ::testing::PrintToString(notifier_.messages);
+        EXPECT_EQ(text(), saved);
+        ASSERT_TRUE(doc_->Close());
     }
-    // Opening it in place of a good document leaves no document at all.
-    ASSERT_TRUE(doc_->OpenDocument(savedWill("good.lcr")));
-    EXPECT_FALSE(doc_->OpenDocument(will));
-    ASSERT_EQ(notifier_.messages.size(), 1u);
-    EXPECT_EQ(notifier_.messages[0], "Corrupted file encountered\n * " + will + " *");
-    EXPECT_FALSE(doc_->isLoaded());
-    EXPECT_EQ(doc_->title(), "Untitled");
-    EXPECT_FALSE(doc_->hasFile());
+}
+
+TEST_F(DocumentLifecycle, DamagedDocumentsAreRefusedWithTheirPath) {
+    // Each damage is one that used to open: answers silently missing, or
+    // positions that no longer describe the text.
+    auto cut = [](CompoundStorage& root, const std::string& stream) {
+        Bytes bytes = root.openStream(stream)->data();
+        bytes.resize(bytes.size() / 2);
+        root.createStream(stream).replace(bytes);
+    };
+    const std::pair<const char*, std::function<void(CompoundStorage&)>> damages[] = {
+        {"positions cut short", [&](CompoundStorage& root) { cut(root, kPreviewStateStream); }},
+        {"answer page missing", [](CompoundStorage& root) { ASSERT_TRUE(root.remove("CVDXM#0")); }},
+        {"answer page cut short", [&](CompoundStorage& root) { cut(root, "CVDXM#0"); }},
+        {"answer page emptied",
+         [](CompoundStorage& root) {
+             root.createStream("CVDXM#0").replace({0, 0});
+         }},
+        {"index names a page that does not exist",
+         [](CompoundStorage& root) {
+             Bytes& index = root.openStream("DATAINDEX")->data();
+             index[2 + 6] = 9; // the first entry's page
+         }},
+        {"text longer than its positions",
+         [](CompoundStorage& root) {
+             Bytes& rtf = root.openStream(kContentsStream)->data();
+             const std::string more = "Added outside the program.\\par ";
+             const auto end = std::find(rtf.rbegin(), rtf.rend(), '}').base() - 1;
+             rtf.insert(end, more.begin(), more.end());
+         }},
+    };
+    for (const auto& [what, damage] : damages) {
+        SCOPED_TRACE(what);
+        const std::string will = savedWill(std::string(what) + ".lcr");
+        {
+            auto file = CompoundFile::open(will, CompoundFile::Mode::ReadWriteExclusive);
+            damage(file->root());
+            file->commit();
+        }
+        // Opening it in place of a good document leaves no document at all.
+        ASSERT_TRUE(doc_->OpenDocument(savedWill("good.lcr")));
+        notifier_.messages.clear();
+        EXPECT_FALSE(doc_->OpenDocument(will));
+        ASSERT_EQ(notifier_.messages.size(), 1u);
+        EXPECT_EQ(notifier_.messages[0], "Corrupted file encountered\n * " + will + " *");
+        EXPECT_FALSE(doc_->isLoaded());
+        EXPECT_EQ(doc_->title(), "Untitled");
+        EXPECT_FALSE(doc_->hasFile());
+    }
 }
 
 TEST_F(DocumentLifecycle, InterviewStateMissingOrDamaged) {
