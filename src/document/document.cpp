@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/compound_file.h"
 #include "platform/encoding.h"
+#include "platform/file_identity.h"
 #include "platform/notifier.h"
 #include "richtext/rtf_reader.h"
 #include "template/template_file.h"
@@ -388,6 +389,14 @@ void Document::writeStreams() {
 
 bool Document::SaveDocument(const std::string& path) {
     if (!isLoaded()) return false;
+    // Saving over the template would turn it into a document.
+    if (IsSameFile(path, templatePath_)) {
+        notifier_.notify(utf8ToCp1252(path) +
+                             " is the template this document is made from.\n\nSave the "
+                             "document under another name.",
+                         "Unable to save document", NotifyButtons::Ok, NotifyIcon::Error);
+        return false;
+    }
     const std::string folder = fs::path(path).parent_path().string();
     if (host_.FreeKilobytes(folder.empty() ? "." : folder) < kMinimumFreeKilobytes) {
         notifier_.notify("Not enough disk space exists to save document.",

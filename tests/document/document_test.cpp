@@ -344,6 +344,22 @@ TEST_F(DocumentLifecycle, EachFailingStepOfASaveKeepsTheOldDocumentAndSaysSo) {
             << "no temporary file remains";
 }
 
+TEST_F(DocumentLifecycle, ADocumentIsNeverSavedOverItsTemplate) {
+    newWill();
+    const std::string before = readFile(templatePath("SINGEL"));
+    fs::create_symlink(templatePath("SINGEL"), path("link.CSI"));
+    for (const std::string& target : {templatePath("SINGEL"), path("link.CSI")}) {
+        SCOPED_TRACE(target);
+        notifier_.messages.clear();
+        EXPECT_FALSE(doc_->SaveDocument(target));
+        ASSERT_EQ(notifier_.messages.size(), 1u);
+        EXPECT_NE(notifier_.messages[0].find("is the template this document is made from"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(readFile(templatePath("SINGEL")), before);
+    EXPECT_TRUE(doc_->isModified());
+}
+
 TEST_F(DocumentLifecycle, AnAnswerNoTextShowsIsStillSaved) {
     const std::string will = savedWill("will.lcr");
     ASSERT_TRUE(doc_->OpenDocument(will));
