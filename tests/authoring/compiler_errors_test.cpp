@@ -29,6 +29,16 @@ body
 
 const char* const kRentLine = "  number RENT \"Rent:\" decimals 2";
 
+// Text under depth conditions inside one another, each with an {else}.
+std::string nestedConditions(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "{if PETS}a";
+    for (int i = 0; i < depth; ++i)
+        text += "{else}b{end}";
+    return text;
+}
+
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -119,6 +129,12 @@ TEST(CompilerErrors, BadSourcesAreReportedWhereTheyAre) {
          "unknown statement \"titel\""},
         {"unclosed text", replaced(base, "\"Times New Roman\"", "\"Times New Roman"), 2, 11,
          "this text has no closing quote"},
+        // Under "if PETS", the hundredth {if} of the line is the 101st condition.
+        {"conditions nested too deeply", replaced(base, "Pets are allowed.", nestedConditions(100)),
+         15, 13 + 99 * 10, "the conditions are nested too deeply (at most 100 inside one another)"},
+        {"a thousand conditions nested",
+         replaced(base, "Pets are allowed.", nestedConditions(1000)), 15, 13 + 99 * 10,
+         "the conditions are nested too deeply"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +145,12 @@ TEST(CompilerErrors, BadSourcesAreReportedWhereTheyAre) {
         EXPECT_EQ(r.pos.column, c.column) << r.message;
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
     }
+}
+
+TEST(CompilerErrors, ConditionsNestedUpToTheLimitCompile) {
+    // The block's condition and 99 of the line's: 100 inside one another.
+    const CompileResult r = compile(replaced(kBase, "Pets are allowed.", nestedConditions(99)));
+    EXPECT_TRUE(r.ok()) << FormatCompileError("nested.lct", r);
 }
 
 TEST(CompilerErrors, MessagesNameTheFileLineAndColumn) {
