@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <streambuf>
+
 #include "authoring/template_compiler.h"
 #include "dictionary/dictionary_source.h"
 
@@ -151,6 +155,42 @@ TEST(CompilerErrors, ConditionsNestedUpToTheLimitCompile) {
     // The block's condition and 99 of the line's: 100 inside one another.
     const CompileResult r = compile(replaced(kBase, "Pets are allowed.", nestedConditions(99)));
     EXPECT_TRUE(r.ok()) << FormatCompileError("nested.lct", r);
+}
+
+// An endless stream of source text.
+class EndlessSource : public std::streambuf {
+  public:
+    std::size_t served = 0;
+
+  protected:
+    int_type underflow() override {
+        std::fill(std::begin(buffer_), std::end(buffer_), 'a');
+        setg(buffer_, buffer_, buffer_ + sizeof buffer_);
+        served += sizeof buffer_;
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+  private:
+    char buffer_[4096];
+};
+
+TEST(CompilerErrors, ASourceTooLargeIsRefusedBeforeItIsReadWhole) {
+    EndlessSource endless;
+    std::istream in(&endless);
+    try {
+        readSourceText(in);
+        ADD_FAILURE() << "an endless source was read";
+    } catch (const CompileError& e) {
+        EXPECT_EQ(e.pos().line, 1);
+        EXPECT_EQ(e.pos().column, 1);
+        EXPECT_STREQ(e.what(), "the source is larger than 4 MB");
+    }
+    EXPECT_LE(endless.served, kMaxSourceBytes + 128 * 1024);
+    // Up to the limit, a source is read whole.
+    std::istringstream largest(std::string(kMaxSourceBytes, '#'));
+    EXPECT_EQ(readSourceText(largest).size(), kMaxSourceBytes);
+    std::istringstream over(std::string(kMaxSourceBytes + 1, '#'));
+    EXPECT_THROW(readSourceText(over), CompileError);
 }
 
 TEST(CompilerErrors, MessagesNameTheFileLineAndColumn) {
