@@ -15,6 +15,8 @@ namespace lawcrate {
 namespace {
 
 constexpr double kLargestNumber = 99999999;
+// What the date entry holds (ReadDateEntry reads no more).
+constexpr std::size_t kDateEntryLength = 29;
 
 std::string trimmed(std::string_view s) {
     const std::size_t a = s.find_first_not_of(" \t\r\n");
@@ -42,7 +44,30 @@ int decimalsOf(const CcsiField& field) {
     return entry ? std::min<int>(entry->decimalsOrList, 6) : 0;
 }
 
+double largestOf(const CcsiField& field) {
+    return field.fieldKind() == FieldKind::Percentage ? 100 : kLargestNumber;
+}
+
+std::string withSeparators(std::size_t n) {
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
 } // namespace
+
+std::size_t MaxAnswerLength(const CcsiField& field) {
+    return field.fieldKind() == FieldKind::Date ? kDateEntryLength : kMaxAnswerLength;
+}
+
+std::optional<std::string> LengthRefusal(const CcsiField& field, std::string_view typed) {
+    const std::size_t most = MaxAnswerLength(field);
+    if (typed.size() <= most) return std::nullopt;
+    return std::string(field.fieldKind() == FieldKind::Date ? "A date" : "An answer") +
+           " can be at most " + withSeparators(most) + " characters long; this one has " +
+           withSeparators(typed.size()) + ".";
+}
 
 std::optional<bool> ReadYesNo(std::string_view typed) {
     const std::string word = asciiLower(trimmed(typed));
@@ -70,14 +95,14 @@ std::optional<std::string> NumberRefusal(const CcsiField& field, std::string_vie
                       text.substr(0, 13).c_str());
         return std::string(message);
     }
-    const double largest =
-        field.kind == static_cast<std::uint16_t>(FieldKind::Percentage) ? 100 : kLargestNumber;
-    if (value < 0 || value > largest) {
-        const int decimals = decimalsOf(field);
-        return "Please enter an amount between\n'" + amountText(0, decimals) + "' and '" +
-               amountText(largest, decimals) + "'.";
-    }
+    if (value < 0 || value > largestOf(field)) return NumberRangeRefusal(field);
     return std::nullopt;
+}
+
+std::string NumberRangeRefusal(const CcsiField& field) {
+    const int decimals = decimalsOf(field);
+    return "Please enter an amount between\n'" + amountText(0, decimals) + "' and '" +
+           amountText(largestOf(field), decimals) + "'.";
 }
 
 EnteredValue EnterDate(std::string_view typed) {

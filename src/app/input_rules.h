@@ -3,6 +3,7 @@
 // window, the terminal, an answers file) enters what the user typed through
 // these rules, so the same words and limits hold everywhere.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,17 @@ struct EnteredValue {
     bool accepted() const { return refusal.empty(); }
 };
 
+// The longest answer a field takes, in characters, unless the field has a
+// shorter limit of its own (a date entry holds 29). It keeps one answer from
+// making a document of any size.
+inline constexpr std::size_t kMaxAnswerLength = 32000;
+
+// The longest text the field's control takes.
+std::size_t MaxAnswerLength(const CcsiField& field);
+
+// The message that refuses a typed text longer than the field takes, or nothing.
+std::optional<std::string> LengthRefusal(const CcsiField& field, std::string_view typed);
+
 // "yes", "y", "x", "true", "1" and "no", "n", "false", "0", in any case.
 std::optional<bool> ReadYesNo(std::string_view typed);
 
@@ -35,6 +47,8 @@ std::optional<bool> ReadYesNo(std::string_view typed);
 // with or without dollar and percent signs and thousands separators.
 // Returns the message that refuses the text, or nothing.
 std::optional<std::string> NumberRefusal(const CcsiField& field, std::string_view text);
+// The message that refuses a number outside the field's range.
+std::string NumberRangeRefusal(const CcsiField& field);
 
 // A date box: the text is read as the date entry reads it and, when a date
 // results, shown in the long-date form. An empty text is no answer.

@@ -18,6 +18,13 @@ bool labelFollows(FieldKind k) {
 
 } // namespace
 
+std::string ControlName(const PageControl& c) {
+    std::string name = c.label;
+    while (!name.empty() && (name.back() == ':' || name.back() == ' '))
+        name.pop_back();
+    return name.empty() ? tokenText(c.field->token()) : name;
+}
+
 PageModel::PageModel(const Template& t, DocumentAnswers& answers, Notifier& notifier)
     : t_(t), answers_(answers), notifier_(notifier) {}
 
@@ -98,6 +105,11 @@ EnteredValue PageModel::enter(std::size_t index, std::string_view typed) {
         return v;
     }
     PageControl& c = controls_[index];
+    if (std::optional<std::string> refusal = LengthRefusal(*c.field, typed)) {
+        v.refusal = *refusal;
+        v.refusalCaption = "Error";
+        return v;
+    }
     if (isControlKind(c.kind)) {
         const std::optional<bool> yes =
             typed.empty() ? std::optional<bool>(c.kind == FieldKind::Choice || !c.checked)

@@ -31,6 +31,10 @@ struct PageControl {
     bool checked = false; // a check box's mark, or the option chosen
 };
 
+// The control's label without its closing colon, or the field's token when
+// it has none: how messages name the field.
+std::string ControlName(const PageControl& c);
+
 class PageModel : public InterviewView {
   public:
     enum class Panel { None, Question, Information, ReviewPrompt, ClosingPanel };
@@ -56,7 +60,8 @@ class PageModel : public InterviewView {
     // The user's input into control index, as typed (Windows-1252): a text, a
     // date, a number, a list entry; for a check box yes or no, or nothing to
     // turn it over; for an option yes or nothing to choose it (the others of
-    // its page are cleared), no to clear it.
+    // its page are cleared), no to clear it. Longer texts than the field
+    // takes (MaxAnswerLength) are refused.
     EnteredValue enter(std::size_t index, std::string_view typed);
     void answerReviewPrompt(bool yes) { reviewYes_ = yes; }
 

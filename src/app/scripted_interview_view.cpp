@@ -15,7 +15,17 @@ bool ScriptedInterviewView::typeInto(std::size_t index, const std::string& utf8)
     const EnteredValue v = model_.enter(index, utf8ToCp1252(utf8));
     if (v.accepted()) return true;
     refused_ = true;
-    notifier_.notify(v.refusal, v.refusalCaption, NotifyButtons::Ok, NotifyIcon::Error);
+    // Nobody sees the page: the message says which answer it refuses.
+    std::string field;
+    if (index < model_.pageControls().size()) {
+        const PageControl& c = model_.pageControls()[index];
+        field = tokenText(c.field->token());
+        if (const std::string name = ControlName(c); name != field) field += " (" + name + ")";
+        field += ": ";
+    }
+    // A caption that only repeats the message would say it twice.
+    const std::string caption = v.refusalCaption == v.refusal ? "" : v.refusalCaption;
+    notifier_.notify(field + v.refusal, caption, NotifyButtons::Ok, NotifyIcon::Error);
     return false;
 }
 

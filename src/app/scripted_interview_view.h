@@ -48,7 +48,8 @@ class ScriptedInterviewView : public InterviewPageView {
     bool backEnabled() const { return model_.backEnabled(); }
     bool deleteInstanceEnabled() const { return model_.deleteShown() && model_.deleteEnabled(); }
     const std::string& information() const { return model_.information(); }
-    // Whether the script typed something a control refused (after saying why).
+    // Whether the script typed something a control refused (after saying
+    // why, naming the field: nobody sees the page).
     bool inputRefused() const { return refused_; }
 
     // Types into the control of a field on the page on screen.

@@ -17,6 +17,9 @@ namespace lawcrate::authoring {
 
 namespace {
 
+// Conditions inside one another, blocks and {if}s together.
+constexpr std::size_t kMaxConditionDepth = 100;
+
 struct CharKey {
     std::string font;
     bool bold = false, italic = false, underline = false;
@@ -103,19 +106,40 @@ class BodyBuilder {
     }
 
     // The field that governs a range under the current conditions plus c.
+    // Under two conditions or more, the hidden field reads the field of the
+    // condition it stands in rather than all of its terms again, so that its
+    // rule has the same size at every depth.
     FieldDecl* governor(const Condition& c, SourcePos pos) {
+        if (conditions_.size() >= kMaxConditionDepth)
+            fail(pos, "the conditions are nested too deeply (at most " +
+                          std::to_string(kMaxConditionDepth) + " inside one another)");
         CheckCondition({c}, st_);
         FieldDecl* direct = DirectControlField(*c.expr);
         if (conditions_.empty() && !c.negated && direct && !direct->governs) {
             direct->governs = true;
             return direct;
         }
-        std::vector<Condition> terms = conditions_;
+        std::vector<Condition> terms;
+        if (conditions_.size() >= 2)
+            terms.push_back({fieldExpression(*governors_.back(), pos), false});
+        else
+            terms = conditions_;
         terms.push_back(c);
         FieldDecl& h = ConditionField(terms, st_, true, pos);
         h.governs = true;
-        h.governDepth = static_cast<int>(terms.size());
+        h.governDepth = static_cast<int>(conditions_.size()) + 1;
         return &h;
+    }
+
+    // An expression reading a field the compiler has resolved already.
+    const Expr* fieldExpression(FieldDecl& f, SourcePos pos) {
+        auto e = std::make_unique<Expr>();
+        e->kind = Expr::Field;
+        e->pos = pos;
+        e->text = f.token;
+        e->field = &f;
+        st_.ownedExprs.push_back(std::move(e));
+        return st_.ownedExprs.back().get();
     }
 
     void govern(FieldDecl* f, CcsiFragment* first, CcsiFragment* last) {

@@ -65,10 +65,12 @@ PositionedText SourceLine::from(std::size_t offset) const {
 
 namespace {
 
-constexpr std::size_t kMaxSourceBytes = 4 * 1024 * 1024;
+[[noreturn]] void sourceTooLarge() {
+    fail({1, 1}, "the source is larger than 4 MB");
+}
 
 void checkCharacters(std::string_view source) {
-    if (source.size() > kMaxSourceBytes) fail({1, 1}, "the source is larger than 4 MB");
+    if (source.size() > kMaxSourceBytes) sourceTooLarge();
     int line = 1, column = 1;
     std::size_t pos = 0;
     while (pos < source.size()) {
@@ -140,6 +142,17 @@ std::vector<SourceNode> buildTree(const std::vector<SourceLine>& lines, std::siz
 }
 
 } // namespace
+
+std::string readSourceText(std::istream& in) {
+    std::string text;
+    char chunk[64 * 1024];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxSourceBytes) sourceTooLarge();
+    }
+    return text;
+}
 
 std::vector<SourceNode> readSourceTree(std::string_view source) {
     checkCharacters(source);

@@ -3,6 +3,8 @@
 // that indentation makes, texts joined from continuation lines, and the
 // tokens of a statement.
 
+#include <cstddef>
+#include <istream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,8 +59,17 @@ struct SourceNode {
     std::vector<SourceNode> children;
 };
 
-// Checks the encoding (UTF-8 holding only characters Windows-1252 has, no
-// tabs or control characters) and builds the indentation tree.
+// The largest source the compiler takes.
+inline constexpr std::size_t kMaxSourceBytes = 4 * 1024 * 1024;
+
+// The source in the stream, read no further than kMaxSourceBytes and one
+// byte more: a larger source is refused there, at 1:1, as readSourceTree
+// refuses it, whatever the stream still holds.
+std::string readSourceText(std::istream& in);
+
+// Checks the size and the encoding (UTF-8 holding only characters
+// Windows-1252 has, no tabs or control characters) and builds the
+// indentation tree.
 std::vector<SourceNode> readSourceTree(std::string_view source);
 
 // The node's text from offset with every line indented under it appended,

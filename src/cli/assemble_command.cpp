@@ -18,17 +18,20 @@ namespace lawcrate {
 
 namespace {
 
-constexpr const char* kUsage = "usage: lawcrate-cli assemble TEMPLATE.CSI --answers A.json [-o "
-                               "DOC.lcr] [--rtf F.rtf] [--text F.txt]\n";
+constexpr const char* kUsage = "usage: lawcrate-cli assemble TEMPLATE.CSI --answers A.json "
+                               "[--strict] [-o DOC.lcr] [--rtf F.rtf] [--text F.txt]\n";
 
 } // namespace
 
 int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string path, answersPath, rtfPath, textPath, documentPath;
+    AnswersFileOptions answersOptions;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == "--answers" && hasValue) {
             answersPath = args[++i];
+        } else if (args[i] == "--strict") {
+            answersOptions.strict = true;
         } else if (args[i] == "--rtf" && hasValue) {
             rtfPath = args[++i];
         } else if (args[i] == "--text" && hasValue) {
@@ -57,8 +60,6 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
         return 1;
     }
     TerminalNotifier notifier(err);
-    TypedAnswers typed;
-    if (!ReadAnswersFile(answersPath, typed, err)) return 1;
     EnsureGuiApplication();
     std::istringstream noInput;
     CliDocumentHost host(noInput, err);
@@ -66,6 +67,8 @@ int runAssemble(const std::vector<std::string>& args, std::ostream& out, std::os
     DocumentSession session(notifier, host, settings);
     if (!session.newDocument(path)) return 1;
     Template& t = session.tmpl();
+    TypedAnswers typed;
+    if (!ReadAnswersFile(answersPath, t, answersOptions, typed, err)) return 1;
     try {
         ScriptedInterviewView view(t, session.answers(), notifier);
         view.setAnswers(typed);

@@ -12,12 +12,21 @@
 
 namespace lawcrate {
 
+namespace {
+
+// Each character of the UTF-8 text becomes one byte of Windows-1252 (or "?").
+std::size_t characterCount(const std::string& utf8) {
+    return utf8ToCp1252(utf8).size();
+}
+
+} // namespace
+
 std::optional<std::string> CliDocumentHost::readLine(const char* prompt) {
     out_ << prompt << std::flush;
     std::string line;
     if (!std::getline(in_, line)) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return utf8ToCp1252(line);
+    return line;
 }
 
 std::optional<std::string> CliDocumentHost::AskOpenPassword() {
@@ -25,11 +34,12 @@ std::optional<std::string> CliDocumentHost::AskOpenPassword() {
     return readLine("Password: ");
 }
 
-// A password field holds at most 20 characters; a longer entry is asked again.
+// A password field holds at most 20 characters (not bytes: the password is
+// kept as typed, in UTF-8); a longer entry is asked again.
 std::optional<std::string> CliDocumentHost::readPassword(const char* prompt) {
     for (;;) {
         auto entry = readLine(prompt);
-        if (!entry || entry->size() <= kMaxPasswordLength) return entry;
+        if (!entry || characterCount(*entry) <= kMaxPasswordLength) return entry;
         out_ << "A password has at most " << kMaxPasswordLength << " characters.\n";
     }
 }

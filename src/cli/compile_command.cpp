@@ -45,8 +45,16 @@ int runCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << refused << "\n";
         return 1;
     }
-    const std::optional<std::string> text = readWholeFile(source);
-    if (!text) {
+    // The size is checked while reading: a huge file is not read whole first.
+    std::ifstream sourceFile(source, std::ios::binary);
+    std::string text;
+    try {
+        if (sourceFile) text = authoring::readSourceText(sourceFile);
+    } catch (const authoring::CompileError& e) {
+        err << authoring::FormatCompileError(source, {{}, e.pos(), e.what()}) << "\n";
+        return 1;
+    }
+    if (!sourceFile && !sourceFile.eof()) {
         err << source << ": cannot be read\n";
         return 1;
     }
@@ -69,7 +77,7 @@ int runCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
     const std::filesystem::path folder = std::filesystem::path(source).parent_path();
     options.readFile = [&](const std::string& name) { return readWholeFile(folder / name); };
 
-    const authoring::CompileResult result = authoring::CompileTemplate(*text, options);
+    const authoring::CompileResult result = authoring::CompileTemplate(text, options);
     if (!result.ok()) {
         err << authoring::FormatCompileError(source, result) << "\n";
         return 1;

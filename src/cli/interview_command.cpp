@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: lawcrate-cli interview TEMPLATE.CSI [-o DOC.lcr] [--dictionary AppData.dat]\n"
     "       lawcrate-cli interview DOC.lcr [--templates DIR] [--dictionary AppData.dat]\n"
-    "       lawcrate-cli interview TEMPLATE.CSI --answers A.json [--trace]\n";
+    "       lawcrate-cli interview TEMPLATE.CSI --answers A.json [--strict] [--trace]\n";
 
 constexpr const char* kCommands =
     "Commands:\n"
@@ -182,9 +182,12 @@ int runInterview(const std::vector<std::string>& args, std::istream& in, std::os
                  std::ostream& err) {
     std::string path, answersPath, dictionaryPath, documentPath, templatesFolder;
     bool trace = false;
+    AnswersFileOptions answersOptions;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--answers" && i + 1 < args.size()) {
             answersPath = args[++i];
+        } else if (args[i] == "--strict") {
+            answersOptions.strict = true;
         } else if (args[i] == "--dictionary" && i + 1 < args.size()) {
             dictionaryPath = args[++i];
         } else if (args[i] == "-o" && i + 1 < args.size()) {
@@ -200,14 +203,12 @@ int runInterview(const std::vector<std::string>& args, std::istream& in, std::os
             return 2;
         }
     }
-    if (path.empty() || (trace && answersPath.empty())) {
+    if (path.empty() || ((trace || answersOptions.strict) && answersPath.empty())) {
         err << kUsage;
         return 2;
     }
     TerminalNotifier notifier(err);
-    TypedAnswers typed;
     const bool scripted = !IsDocumentFile(path) && !answersPath.empty();
-    if (scripted && !ReadAnswersFile(answersPath, typed, err)) return 1;
     EnsureGuiApplication();
     CliDocumentHost host(in, out);
     try {
@@ -219,7 +220,11 @@ int runInterview(const std::vector<std::string>& args, std::istream& in, std::os
         }
         DocumentSession session(notifier, host, CliDocumentSettings(templatesFolder, ""));
         if (!session.newDocument(path)) return 1;
-        if (scripted) return traceInterview(session, typed, trace, notifier, out);
+        if (scripted) {
+            TypedAnswers typed;
+            if (!ReadAnswersFile(answersPath, session.tmpl(), answersOptions, typed, err)) return 1;
+            return traceInterview(session, typed, trace, notifier, out);
+        }
         return terminalInterview(session, false, documentPath, dictionaryPath, in, out);
     } catch (const std::exception& e) {
         err << e.what() << "\n";

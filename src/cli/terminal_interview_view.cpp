@@ -91,9 +91,7 @@ void TerminalInterviewView::printPage() const {
 
 void TerminalInterviewView::printField(std::size_t i) const {
     const PageControl& c = model_.pageControls()[i];
-    std::string label = c.label.empty() ? tokenText(c.field->token()) : c.label;
-    while (!label.empty() && (label.back() == ':' || label.back() == ' '))
-        label.pop_back();
+    const std::string label = ControlName(c);
     out_ << "  " << i + 1 << ". ";
     if (labelBeforeValue(c.kind))
         out_ << cp1252ToUtf8(label) << kindHint(c.kind) << ": " << valueShown(c);
@@ -114,7 +112,9 @@ bool TerminalInterviewView::enter(std::size_t n, const std::string& typedUtf8) {
         return false;
     }
     const EnteredValue v = model_.enter(n - 1, utf8ToCp1252(typedUtf8));
-    if (!v.accepted()) out_ << cp1252ToUtf8(v.refusal) << "\n";
+    if (!v.accepted())
+        out_ << n << ". " << cp1252ToUtf8(ControlName(model_.pageControls()[n - 1])) << ": "
+             << cp1252ToUtf8(v.refusal) << "\n";
     return v.accepted();
 }
 

@@ -57,9 +57,9 @@ class DocumentHost {
     // Commits the question on screen; the interview's state while its window
     // exists (it is saved with the document).
     virtual std::optional<PersistentInterview> InterviewForSave() { return std::nullopt; }
-    // The password of a protected document; nothing on Cancel.
+    // The password of a protected document, as typed (UTF-8); nothing on Cancel.
     virtual std::optional<std::string> AskOpenPassword() { return std::nullopt; }
-    // The password dialog's three entries; nothing on Cancel. hasPassword
+    // The password dialog's three entries, as typed (UTF-8); nothing on Cancel. hasPassword
     // says whether the Current entry is open.
     virtual std::optional<PasswordEntries> AskPasswordChange(bool /*hasPassword*/) {
         return std::nullopt;

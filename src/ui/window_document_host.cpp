@@ -4,8 +4,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 
-#include "platform/encoding.h"
-
 namespace lawcrate {
 
 std::optional<std::string> WindowDocumentHost::AskOpenPassword() {
@@ -15,7 +13,7 @@ std::optional<std::string> WindowDocumentHost::AskOpenPassword() {
     dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setAccessibleName(QStringLiteral("Password"));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return utf8ToCp1252(dialog.textValue().toStdString());
+    return dialog.textValue().toStdString();
 }
 
 std::optional<std::string> WindowDocumentHost::AskSaveAsPath(const std::string& proposed) {

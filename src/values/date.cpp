@@ -14,6 +14,8 @@ constexpr int daysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}
 
 constexpr std::int64_t maxDay = std::numeric_limits<std::int32_t>::max();
 
+constexpr int kLargestTypedYear = 9999;
+
 // Division rounding down, so that the calendar formulas also hold before year 0.
 constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     const std::int64_t q = a / b;
@@ -82,16 +84,27 @@ class DateReader {
         }
     }
 
-    // A positive number, or 0 at the end of the text.
+    // A positive number, or 0 at the end of the text. A minus sign makes no
+    // number: a "-" just before the digits is a separator only where it
+    // follows the component before it directly ("3-15-1847").
     bool readNumber(int& value) {
         value = 0;
         if (pos_ == text_.size()) return true;
         std::size_t at = skipSeparators(pos_);
+        if (at > 0 && text_[at - 1] == '-' && (at == 1 || !isLetterOrDigit(text_[at - 2])))
+            return false;
         // Stop once past 32767: what is left is the next component.
         while (at < text_.size() && isDigit(text_[at]) && value <= 32767)
             value = value * 10 + (text_[at++] - '0');
         if (value == 0) return false;
         pos_ = at;
+        return true;
+    }
+
+    // Whether nothing but spaces is left.
+    bool atEnd() const {
+        for (std::size_t at = pos_; at < text_.size(); ++at)
+            if (text_[at] != ' ') return false;
         return true;
     }
 
@@ -231,6 +244,9 @@ Date ParseDate(std::string_view text, Date reference, const DateSettings& settin
         if (step) {
             reader.skipLiteralWord();
             read = reader.readNumber(c3);
+            // Nothing may follow the last component ("1/1/1e9" is not 1 January 2001).
+            reader.skipLiteralWord();
+            read = read && reader.atEnd();
         }
     }
     // Components are 0 only where the text ended.
@@ -249,6 +265,8 @@ Date ParseDate(std::string_view text, Date reference, const DateSettings& settin
     if (monthAt == 0) monthAt = settings.shortDateOrder == ShortDateOrder::DayFirst ? 2 : 1;
     const int month = monthAt == 1 ? c1 : c2;
     const int day = monthAt == 1 ? c2 : c1;
+    // A typed year has at most four digits, as the long date shows it.
+    if (count == 3 && c3 > kLargestTypedYear) return {};
     return MakeDate(month, day, count == 3 ? c3 : ref.year, clock);
 }
 

@@ -15,11 +15,15 @@ inline const std::vector<std::string> kInputPageFields = {"LNAM", "AMNT", "RATE"
 struct InputCase {
     const char* what;
     const char* token;
-    const char* typed; // UTF-8
+    std::string typed; // UTF-8
     bool accepted;
     // What the control holds afterwards: its text, or "[x]"/"[ ]" for a mark.
-    const char* holds;
+    std::string holds;
 };
+
+// An answer of the longest length, and one character more.
+inline const std::string kLongestAnswer(32000, 'a');
+inline const std::string kTooLongAnswer(32001, 'a');
 
 // Each case starts from a fresh page of a new document: numbers at 0, no date,
 // check boxes and options clear.
@@ -39,6 +43,15 @@ inline const std::vector<InputCase> kInputCases = {
     {"a year of 00 is 2000", "DUED", "1/1/00", true, "January 01, 2000"},
     {"a date that does not exist", "DUED", "13/45/2027", false, ""},
     {"words are no date", "DUED", "soon", false, ""},
+    {"minus signs are no date", "DUED", "-1/-1/-1", false, ""},
+    {"a year with an exponent", "DUED", "1/1/1e9", false, ""},
+    {"a year of five digits", "DUED", "1/1/99999", false, ""},
+    {"a date longer than the date entry holds", "DUED", "0000000000000000000003/15/2027", false,
+     ""},
+    {"the longest text", "LNAM", kLongestAnswer, true, kLongestAnswer},
+    {"a text longer than an answer takes", "LNAM", kTooLongAnswer, false, ""},
+    {"a number of more characters than an answer takes", "AMNT", std::string(32000, '0') + "1",
+     false, "0"},
     {"yes ticks a check box", "LATE", "yes", true, "[x]"},
     {"Y in capitals", "LATE", "Y", true, "[x]"},
     {"x ticks", "LATE", "x", true, "[x]"},
@@ -47,8 +60,11 @@ inline const std::vector<InputCase> kInputCases = {
     {"no clears", "LATE", "no", true, "[ ]"},
     {"0 clears", "LATE", "0", true, "[ ]"},
     {"maybe is no answer to a check box", "LATE", "maybe", false, "[ ]"},
+    {"2 is no answer to a check box", "LATE", "2", false, "[ ]"},
+    {"-1 is no answer to a check box", "LATE", "-1", false, "[ ]"},
     {"yes chooses an option", "INTR", "yes", true, "[x]"},
     {"an option refuses other words", "INTR", "sure", false, "[ ]"},
+    {"an option refuses 2", "INTR", "2", false, "[ ]"},
     {"a list entry by its number", "GSTA", "36", true, "Ohio"},
     {"a list entry by the start of its text, any case", "GSTA", "tex", true, "Texas"},
     {"a list entry typed whole", "GSTA", "ohio", true, "Ohio"},

@@ -97,8 +97,13 @@ TEST(PageModelInput, AnswersFilesFollowTheSameRules) {
         model = &view->model();
         model->showPage(f.page());
         const bool accepted = view->type(c.token, c.typed);
-        // A refusal is said, as the window's message box would.
+        // A refusal is said, as the window's message box would, naming the
+        // field: nobody sees the page.
         EXPECT_EQ(f.notifier.messages.empty(), accepted);
+        if (!accepted && !f.notifier.messages.empty()) {
+            EXPECT_EQ(f.notifier.messages.back().rfind(c.token, 0), 0u)
+                << f.notifier.messages.back();
+        }
         EXPECT_EQ(view->inputRefused(), !accepted);
         return accepted;
     });
@@ -114,8 +119,12 @@ TEST(PageModelInput, TheTerminalFollowsTheSameRules) {
         model->showPage(f.page());
         out.str("");
         const bool accepted = view->enter(indexOf(c.token) + 1, c.typed);
-        // A refusal says why at the prompt.
+        // A refusal says why at the prompt, after the field's number.
         EXPECT_EQ(out.str().empty(), accepted) << out.str();
+        if (!accepted) {
+            EXPECT_EQ(out.str().rfind(std::to_string(indexOf(c.token) + 1) + ". ", 0), 0u)
+                << out.str();
+        }
         return accepted;
     });
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <streambuf>
+
 #include "authoring/template_compiler.h"
 #include "dictionary/dictionary_source.h"
 
@@ -28,6 +32,16 @@ body
 )";
 
 const char* const kRentLine = "  number RENT \"Rent:\" decimals 2";
+
+// Text under depth conditions inside one another, each with an {else}.
+std::string nestedConditions(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "{if PETS}a";
+    for (int i = 0; i < depth; ++i)
+        text += "{else}b{end}";
+    return text;
+}
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
@@ -119,6 +133,12 @@ TEST(CompilerErrors, BadSourcesAreReportedWhereTheyAre) {
          "unknown statement \"titel\""},
         {"unclosed text", replaced(base, "\"Times New Roman\"", "\"Times New Roman"), 2, 11,
          "this text has no closing quote"},
+        // Under "if PETS", the hundredth {if} of the line is the 101st condition.
+        {"conditions nested too deeply", replaced(base, "Pets are allowed.", nestedConditions(100)),
+         15, 13 + 99 * 10, "the conditions are nested too deeply (at most 100 inside one another)"},
+        {"a thousand conditions nested",
+         replaced(base, "Pets are allowed.", nestedConditions(1000)), 15, 13 + 99 * 10,
+         "the conditions are nested too deeply"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +149,48 @@ TEST(CompilerErrors, BadSourcesAreReportedWhereTheyAre) {
         EXPECT_EQ(r.pos.column, c.column) << r.message;
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
     }
+}
+
+TEST(CompilerErrors, ConditionsNestedUpToTheLimitCompile) {
+    // The block's condition and 99 of the line's: 100 inside one another.
+    const CompileResult r = compile(replaced(kBase, "Pets are allowed.", nestedConditions(99)));
+    EXPECT_TRUE(r.ok()) << FormatCompileError("nested.lct", r);
+}
+
+// An endless stream of source text.
+class EndlessSource : public std::streambuf {
+  public:
+    std::size_t served = 0;
+
+  protected:
+    int_type underflow() override {
+        std::fill(std::begin(buffer_), std::end(buffer_), 'a');
+        setg(buffer_, buffer_, buffer_ + sizeof buffer_);
+        served += sizeof buffer_;
+        return traits_type::to_int_type(buffer_[0]);
+    }
+
+  private:
+    char buffer_[4096];
+};
+
+TEST(CompilerErrors, ASourceTooLargeIsRefusedBeforeItIsReadWhole) {
+    EndlessSource endless;
+    std::istream in(&endless);
+    try {
+        readSourceText(in);
+        ADD_FAILURE() << "an endless source was read";
+    } catch (const CompileError& e) {
+        EXPECT_EQ(e.pos().line, 1);
+        EXPECT_EQ(e.pos().column, 1);
+        EXPECT_STREQ(e.what(), "the source is larger than 4 MB");
+    }
+    EXPECT_LE(endless.served, kMaxSourceBytes + 128 * 1024);
+    // Up to the limit, a source is read whole.
+    std::istringstream largest(std::string(kMaxSourceBytes, '#'));
+    EXPECT_EQ(readSourceText(largest).size(), kMaxSourceBytes);
+    std::istringstream over(std::string(kMaxSourceBytes + 1, '#'));
+    EXPECT_THROW(readSourceText(over), CompileError);
 }
 
 TEST(CompilerErrors, MessagesNameTheFileLineAndColumn) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/assemble_command.h"
 #include "cli/compile_command.h"
 #include "cli/dump_command.h"
 
@@ -92,6 +93,53 @@ TEST(CompileCommand, ChecksTheHelpFile) {
         r.err.find(":3:9: topic 100 of the help file is \"Signing\", not \"Signing Instructions\""),
         std::string::npos)
         << r.err;
+}
+
+// Conditions deeper than two read the hidden field of the condition they
+// stand in; the text they govern must be what all their conditions say.
+TEST(CompileCommand, DeeplyNestedConditionsGovernTheirTextByAllTheirConditions) {
+    const fs::path dir = folder() / "nested";
+    fs::create_directories(dir);
+    write(dir / "NESTED.lct", R"(title Nested
+font body "Arial" 10
+paragraph normal body
+fields
+  checkbox AAAA "A"
+  checkbox BBBB "B"
+  checkbox CCCC "C"
+  checkbox DDDD "D"
+pages
+  page ASKS
+    ask AAAA BBBB CCCC DDDD
+body
+  normal: [{if AAAA}a{if BBBB}b{if CCCC or DDDD}c{if DDDD}d{else}-d{end}{else}-c{end}{end}{end}]
+  if BBBB
+    if CCCC
+      normal: <{if DDDD}d{if AAAA}a{end}{else}-d{end}>
+)");
+    const std::string csi = (dir / "NESTED.CSI").string();
+    const CompileRun compiled = compile({(dir / "NESTED.lct").string(), "-o", csi});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.err;
+    for (int answers = 0; answers < 16; ++answers) {
+        const bool a = answers & 1, b = answers & 2, c = answers & 4, d = answers & 8;
+        const auto yes = [](bool on) { return on ? "true" : "false"; };
+        write(dir / "a.json", std::string("{\"AAAA\": ") + yes(a) + ", \"BBBB\": " + yes(b) +
+                                  ", \"CCCC\": " + yes(c) + ", \"DDDD\": " + yes(d) + "}");
+        std::string expected = "[";
+        if (a) {
+            expected += "a";
+            if (b) {
+                expected += "b";
+                expected += (c || d) ? std::string("c") + (d ? "d" : "-d") : "-c";
+            }
+        }
+        expected += "]\n";
+        if (b && c) expected += std::string("<") + (d ? (a ? "da" : "d") : "-d") + ">\n";
+        std::ostringstream out, err;
+        ASSERT_EQ(runAssemble({csi, "--answers", (dir / "a.json").string()}, out, err), 0)
+            << err.str();
+        EXPECT_EQ(out.str(), expected) << "answers " << answers;
+    }
 }
 
 TEST(CompileCommand, WrongCommandLinesExitWithTwo) {

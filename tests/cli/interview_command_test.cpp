@@ -176,6 +176,44 @@ TEST(PasswordCommand, AddsAPasswordThatOpeningAsksForAndRemovesIt) {
     EXPECT_TRUE(stored().empty());
 }
 
+// A password typed in characters outside Windows-1252 is kept whole: it
+// must not collapse to question marks, which any other such text would match.
+TEST(PasswordCommand, KeepsAPasswordOutsideWindows1252Whole) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "password-utf8";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(templatePath("SINGEL"), dir / "SINGEL.CSI");
+    const std::string doc = (dir / "will.lcr").string();
+    ASSERT_EQ(interview({(dir / "SINGEL.CSI").string(), "-o", doc}, "1 Tess Testator\nsave\nquit\n")
+                  .exitCode,
+              1);
+    auto setPassword = [&](const std::string& typed) {
+        std::istringstream in(typed);
+        std::ostringstream out, err;
+        EXPECT_EQ(runPassword({doc}, in, out, err), 0) << out.str();
+        return out.str();
+    };
+    // Twenty characters fit, however many bytes they take.
+    const std::string twenty = "密码密码密码密码密码密码密码密码密码密码";
+    EXPECT_EQ(setPassword(twenty + "\n" + twenty + "\n").find("at most 20"), std::string::npos);
+    // Opening asks for it, then the dialog for the current one.
+    setPassword(twenty + "\n" + twenty + "\n密码密码密\n密码密码密\n");
+
+    struct Case {
+        const char* entered;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"?????", false}, {"парол", false}, {"密码密码码", false}, {"密码密码密", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        // One attempt, then the input ends.
+        const InterviewRun r = interview({doc}, std::string(c.entered) + "\nquit\n");
+        EXPECT_EQ(r.out.find("Interview: Last Will and Testament") != std::string::npos, c.opens)
+            << r.out << r.err;
+    }
+}
+
 TEST(InterviewCommand, ReportsInputThatDoesNotFit) {
     const InterviewRun r = interview({templatePath("SINGEL")}, "4 zz\n9 x\n1\nquit\n");
     EXPECT_EQ(r.exitCode, 1);

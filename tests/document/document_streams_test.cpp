@@ -53,7 +53,7 @@ TEST(DocumentPassword, IsCheckedWithoutRegardToCaseAndNeverStoredAsItIs) {
     EXPECT_TRUE(DocumentPasswordMatches(stored, "open sesame"));
     EXPECT_TRUE(DocumentPasswordMatches(stored, "OPEN SESAME"));
     EXPECT_FALSE(DocumentPasswordMatches(stored, "open sesam"));
-    EXPECT_TRUE(DocumentPasswordMatches(HashDocumentPassword("\xC9t\xE9"), "\xE9T\xC9"))
+    EXPECT_TRUE(DocumentPasswordMatches(HashDocumentPassword("\u00C9t\u00E9"), "\u00E9T\u00C9"))
         << "accented letters fold too";
     // A stored hash asking for more work than ours is refused, not computed.
     std::string costly = stored;
@@ -62,6 +62,59 @@ TEST(DocumentPassword, IsCheckedWithoutRegardToCaseAndNeverStoredAsItIs) {
     EXPECT_FALSE(DocumentPasswordMatches("not a hash", "x"));
     EXPECT_EQ(HashDocumentPassword(""), "");
     EXPECT_TRUE(DocumentPasswordMatches("", "anything"));
+}
+
+// Passwords are typed in UTF-8; the stored form hashes every character.
+TEST(DocumentPassword, TellsApartCharactersOutsideWindows1252) {
+    struct Case {
+        const char* set;
+        const char* entered;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"密码密码密", "密码密码密", true},
+        {"密码密码密", "?????", false},
+        {"密码密码密", "密码密码码", false},
+        {"密码密码密", "парол", false},
+        {"пароль", "парол", false},
+        {"Пароль", "пАРОЛЬ", true},
+        {"Σίσυφος", "ΣΊΣΥΦΟΣ", true},
+        // One spelling of each character: a composed É and E with a combining accent.
+        {"\u00C9t\u00E9", "E\u0301te\u0301", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.set) + " / " + c.entered);
+        EXPECT_EQ(DocumentPasswordMatches(HashDocumentPassword(c.set), c.entered), c.opens);
+        EXPECT_EQ(DocumentPasswordsEqual(c.set, c.entered), c.opens);
+    }
+}
+
+// Documents saved before hashed the password's Windows-1252 bytes, folded
+// to lower case; a character outside Windows-1252 had become "?". These
+// stored forms were made that way, and the documents still open.
+TEST(DocumentPassword, OpensDocumentsProtectedTheEarlierWay) {
+    struct Case {
+        const char* stored;
+        const char* entered;
+        bool opens;
+    };
+    // "Open Sesame", "\xC9t\xE9" (Été) and "密码密码密" as they were stored.
+    const char* sesame = "$argon2id$v=19$m=65536,t=2,p=1$qGTRIEWgMDjkJLirPU7fvQ$m/"
+                         "t1JxpKkB+u0YhHFq7rEcax1Jpi0lGRsIFcGP7bC7M";
+    const char* ete = "$argon2id$v=19$m=65536,t=2,p=1$Fsj+D5116XWb9V2v1Ty89g$"
+                      "PvXMB7X+mbplrtdWnNvz86gI8cpunPoeNJMEZu5UqYM";
+    const char* chinese = "$argon2id$v=19$m=65536,t=2,p=1$I6LMJgp5jr3U1M2dOA+WVA$"
+                          "lamOo/XQh9TxIsSWfML5rDal51cmdYCskawJufRjbJs";
+    const Case cases[] = {
+        {sesame, "OPEN SESAME", true}, {sesame, "open sesam", false}, {ete, "\u00E9T\u00C9", true},
+        {ete, "ete", false},           {chinese, "密码密码密", true}, {chinese, "密码", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        EXPECT_EQ(DocumentPasswordMatches(c.stored, c.entered), c.opens);
+    }
+    // A password set now is stored the new way, which the earlier check cannot confuse.
+    EXPECT_EQ(HashDocumentPassword("Open Sesame").rfind("utf8:$argon2id$", 0), 0u);
 }
 
 TEST(SafeKeeping, RoundTripsItsStrings) {

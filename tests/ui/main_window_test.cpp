@@ -55,10 +55,12 @@ namespace fs = std::filesystem;
 struct SavedWill {
     fs::path dir, document;
     SavedWill() {
-        // One folder per test: CTest runs the tests side by side.
+        // One folder per test and process: CTest runs the tests side by side,
+        // and two test runs may share the machine.
         dir = fs::path(::testing::TempDir()) /
               ("ui_will_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         testing::writeFile(dir / "SINGEL.CSI", testing::bundledTemplateBytes("SINGEL"));

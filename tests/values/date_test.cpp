@@ -196,6 +196,18 @@ TEST_F(ParseDateTest, MonthFirst) {
                   {"20,", "no date"}, // trailing spaces are fine, trailing marks are not
                   {"3/15/", "no date"},
                   {"99999/99999/99999", "no date"},
+                  // Minus signs, a year of more than four digits, and text
+                  // after the year make no date.
+                  {"-1/-1/-1", "no date"},
+                  {"3/-15/1997", "no date"},
+                  {"3 -15 1997", "no date"},
+                  {"1/1/1e9", "no date"},
+                  {"3/15/1997x", "no date"},
+                  {"1/1/99999", "no date"},
+                  {"1/1/32768", "no date"},
+                  {"12/31/9999", "9999-12-31"},
+                  {"3 - 15 - 1997", "1997-03-15"},
+                  {"3/15/1997  ", "1997-03-15"},
               });
 }
 
