@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <sstream>
 
@@ -32,9 +34,17 @@ struct Assembly {
     std::string text, err;
 };
 
+// A folder of this test's own: CTest runs the tests side by side.
+fs::path scratchFolder() {
+    return fs::path(::testing::TempDir()) /
+           ("answers_file_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(::getpid()));
+}
+
 // Assembles the note from the answers file {kNoteAnswers, entries} (JSON text).
 Assembly assemble(const std::string& entries, const std::vector<std::string>& options = {}) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "answers_file";
+    const fs::path dir = scratchFolder();
     fs::create_directories(dir);
     const fs::path csi = dir / "PMNOTE.CSI";
     if (!fs::exists(csi)) testing::writeFile(csi, testing::bundledTemplateBytes("PMNOTE"));
@@ -182,7 +192,7 @@ TEST(AnswersFile, WhatFitsNoFieldIsAWarningAndUnderStrictAnError) {
     const Assembly fits = assemble(R"("AMNT": 5000)", {"--strict"});
     EXPECT_EQ(fits.exitCode, 0) << fits.err;
     EXPECT_EQ(fits.err, "");
-    const fs::path dir = fs::path(::testing::TempDir()) / "answers_file";
+    const fs::path dir = scratchFolder();
     std::istringstream in;
     std::ostringstream out, err;
     EXPECT_EQ(runInterview({(dir / "PMNOTE.CSI").string(), "--answers", (dir / "a.json").string(),
