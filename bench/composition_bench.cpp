@@ -18,6 +18,7 @@
 #include "platform/compound_file.h"
 #include "support/bundled_templates.h"
 #include "support/long_will.h"
+#include "support/recording_notifier.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
@@ -119,12 +120,7 @@ void saveAndOpenTheDocument(benchmark::State& state) {
     const std::string templatePath = (folder / "LONGWILL.CSI").string();
     testing::writeFile(templatePath, long_.bytes);
     const std::string path = (folder / "will.lcr").string();
-    struct Quiet : Notifier {
-        NotifyAnswer notify(const std::string&, const std::string&, NotifyButtons,
-                            NotifyIcon) override {
-            return NotifyAnswer::Ok;
-        }
-    } quiet;
+    testing::RecordingNotifier quiet;
     DocumentHost host;
     Document::Settings settings;
     settings.templateFolders = {folder.string()};

@@ -13,6 +13,7 @@
 #include "platform/runtime_folder.h"
 #include "support/bundled_templates.h"
 #include "support/long_will.h"
+#include "support/recording_notifier.h"
 #include "ui/document_view.h"
 #include "ui/main_window.h"
 
@@ -62,12 +63,7 @@ void openToPreviewPainted(benchmark::State& state) {
     Document::Settings settings;
     settings.templateFolders = {folder.string()};
     {
-        struct Quiet : Notifier {
-            NotifyAnswer notify(const std::string&, const std::string&, NotifyButtons,
-                                NotifyIcon) override {
-                return NotifyAnswer::Ok;
-            }
-        } quiet;
+        testing::RecordingNotifier quiet;
         DocumentHost host;
         Document doc(quiet, host, settings);
         if (!doc.NewDocument(templatePath)) state.SkipWithError("no new document");

@@ -86,7 +86,7 @@ std::uint32_t linkSiblings(std::vector<Entry>& entries, const std::vector<std::u
     const std::size_t middle = first + (last - first) / 2;
     Entry& top = entries[sorted[middle]];
     top.left = linkSiblings(entries, sorted, first, middle);
-    entries[sorted[middle]].right = linkSiblings(entries, sorted, middle + 1, last);
+    top.right = linkSiblings(entries, sorted, middle + 1, last);
     return sorted[middle];
 }
 

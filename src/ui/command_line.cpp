@@ -27,8 +27,8 @@ LaunchRequest ParseLaunchRequest(const QStringList& arguments) {
     const QCommandLineOption view(
         QStringLiteral("view"),
         QStringLiteral("Diagnostics: show the document in the preview or the editor, or the "
-                       "preferences."),
-        QStringLiteral("preview|editor|preferences"));
+                       "preferences or toolbars dialog."),
+        QStringLiteral("preview|editor|preferences|toolbars"));
     const QCommandLineOption hover(
         QStringLiteral("hover"),
         QStringLiteral("Diagnostics: point at a main screen button (new, open, advisor, online)."),

@@ -23,6 +23,7 @@
 #include "ui/preferences_dialog.h"
 #include "ui/single_instance.h"
 #include "ui/svg_picture.h"
+#include "ui/toolbars_dialog.h"
 
 namespace {
 
@@ -126,13 +127,14 @@ int main(int argc, char** argv) {
         window.showDocumentIn(lawcrate::ApplicationMode::Editor);
     if (!request.hover.isEmpty()) window.mainScreen()->pointAt(request.hover);
     // The preferences sheet, shown without waiting for it, for its picture.
-    std::unique_ptr<lawcrate::PreferencesDialog> sheet;
-    if (request.view == QStringLiteral("preferences")) {
+    std::unique_ptr<QDialog> sheet;
+    if (request.view == QStringLiteral("preferences"))
         sheet = std::make_unique<lawcrate::PreferencesDialog>(
             lawcrate::ReadPreferencesSheet(window.preferences()),
             window.preferences().customColours(), &window);
-        sheet->show();
-    }
+    else if (request.view == QStringLiteral("toolbars"))
+        sheet = std::make_unique<lawcrate::ToolbarsDialog>(window.toolbarSettings(), &window);
+    if (sheet) sheet->show();
     if (request.quitWhenShown) {
         // The main screen's first paint ends the run.
         QObject::connect(window.mainScreen(), &lawcrate::MainScreen::painted, &app,

@@ -107,15 +107,22 @@ TEST(InterviewCommand, SavesTheDocumentAndResumesItWhereItStopped) {
     EXPECT_EQ(answers["ENAM"], "Eve Executor");
 }
 
-TEST(PasswordCommand, AddsAPasswordThatOpeningAsksForAndRemovesIt) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "password";
+// A will saved by an interview left unfinished, alone in folder with its template.
+std::string unfinishedWillIn(const std::string& folder) {
+    const fs::path dir = fs::path(::testing::TempDir()) / folder;
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(templatePath("SINGEL"), dir / "SINGEL.CSI");
     const std::string doc = (dir / "will.lcr").string();
-    ASSERT_EQ(interview({(dir / "SINGEL.CSI").string(), "-o", doc}, "1 Tess Testator\nsave\nquit\n")
+    EXPECT_EQ(interview({(dir / "SINGEL.CSI").string(), "-o", doc}, "1 Tess Testator\nsave\nquit\n")
                   .exitCode,
               1);
+    return doc;
+}
+
+TEST(PasswordCommand, AddsAPasswordThatOpeningAsksForAndRemovesIt) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "password";
+    const std::string doc = unfinishedWillIn("password");
 
     auto password = [&](const std::string& typed) {
         std::istringstream in(typed);
@@ -179,14 +186,7 @@ TEST(PasswordCommand, AddsAPasswordThatOpeningAsksForAndRemovesIt) {
 // A password typed in characters outside Windows-1252 is kept whole: it
 // must not collapse to question marks, which any other such text would match.
 TEST(PasswordCommand, KeepsAPasswordOutsideWindows1252Whole) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "password-utf8";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(templatePath("SINGEL"), dir / "SINGEL.CSI");
-    const std::string doc = (dir / "will.lcr").string();
-    ASSERT_EQ(interview({(dir / "SINGEL.CSI").string(), "-o", doc}, "1 Tess Testator\nsave\nquit\n")
-                  .exitCode,
-              1);
+    const std::string doc = unfinishedWillIn("password-utf8");
     auto setPassword = [&](const std::string& typed) {
         std::istringstream in(typed);
         std::ostringstream out, err;
