@@ -58,6 +58,7 @@ void PageModel::clearPanels(Panel panel) {
     controls_.clear();
     hints_.clear();
     question_ = {};
+    arrangement_ = {};
     information_.clear();
 }
 
@@ -80,6 +81,10 @@ void PageModel::showPage(const InterviewPage& page) {
         if (const std::size_t marker = q.find("[DIALOG]"); marker != std::string::npos)
             q.erase(marker);
         question_ = ResolveQuestionText(q, t_, answers_);
+        arrangement_ =
+            ArrangePage(ParseScreenLayout(tmpl->screenLayout, t_, answers_), page.fields);
+        for (std::size_t i = 0; i < arrangement_.money.size(); ++i)
+            if (arrangement_.money[i]) moneyFields_.insert(page.fields[i]);
         std::vector<std::string> labels = LayoutLabels(tmpl->screenLayout, follows, t_, answers_);
         for (std::size_t i = 0; i < controls_.size() && i < labels.size(); ++i)
             controls_[i].label = labels[i];
@@ -89,6 +94,11 @@ void PageModel::showPage(const InterviewPage& page) {
             controls_[i].hint = hint(i);
     }
     if (view_) view_->pageShown(*this);
+}
+
+bool PageModel::showsDollarSign(std::size_t index) const {
+    return index < controls_.size() && controls_[index].kind == FieldKind::Number &&
+           moneyFields_.count(controls_[index].field) != 0;
 }
 
 std::string PageModel::hint(std::size_t index) const {

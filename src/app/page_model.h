@@ -6,11 +6,13 @@
 // enter(), which applies the one set of input rules.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/input_rules.h"
+#include "app/page_layout.h"
 #include "interview/interview_view.h"
 #include "interview/question_text.h"
 #include "template/fields.h"
@@ -49,6 +51,11 @@ class PageModel : public InterviewView {
     const ShownText& question() const { return question_; }
     const std::string& information() const { return information_; }
     const std::vector<PageControl>& pageControls() const { return controls_; }
+    // How the window arranges the page's controls, and what each one is.
+    const PageArrangement& arrangement() const { return arrangement_; }
+    // Whether control index shows its amount with a dollar sign: its field
+    // is money, or a layout has placed it so since the document was opened.
+    bool showsDollarSign(std::size_t index) const;
     bool backEnabled() const { return back_; }
     bool deleteShown() const { return deleteShown_; }
     bool deleteEnabled() const { return deleteEnabled_; }
@@ -97,6 +104,8 @@ class PageModel : public InterviewView {
     ShownText question_;
     std::string information_;
     std::vector<PageControl> controls_;
+    PageArrangement arrangement_;
+    std::set<const CcsiField*> moneyFields_;
     std::vector<std::string> hints_;
     bool back_ = false, deleteShown_ = false, deleteEnabled_ = false;
     bool reviewYes_ = false, preview_ = false, close_ = false;

@@ -1,6 +1,7 @@
 #include "interview/question_text.h"
 
 #include "answers/document_answers.h"
+#include "interview/screen_layout.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
@@ -16,11 +17,10 @@ std::string answerText(const Template& t, DocumentAnswers& answers, const std::s
     return a->asText();
 }
 
-// The reference at s[i] ("[" tag modifier token separator default "]"),
-// resolved; i moves past it. defaultAfterColon: in question texts the
-// default follows the first ":", in layouts the one separator character.
-std::string resolveReference(const std::string& s, std::size_t& i, bool defaultAfterColon,
-                             const Template& t, DocumentAnswers& answers) {
+} // namespace
+
+std::string ResolveAnswerReference(const std::string& s, std::size_t& i, bool defaultAfterColon,
+                                   const Template& t, DocumentAnswers& answers) {
     const std::size_t close = s.find(']', i);
     const std::size_t end = close == std::string::npos ? s.size() : close;
     const std::string inner = s.substr(i + 1, end - i - 1);
@@ -39,14 +39,12 @@ std::string resolveReference(const std::string& s, std::size_t& i, bool defaultA
     return inner.size() > 7 ? inner.substr(7) : "";
 }
 
-} // namespace
-
 ShownText ResolveQuestionText(const std::string& text, const Template& t,
                               DocumentAnswers& answers) {
     std::string withAnswers;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == '[' && i + 1 < text.size() && text[i + 1] != 'L' && text[i + 1] != '/') {
-            withAnswers += resolveReference(text, i, true, t, answers);
+            withAnswers += ResolveAnswerReference(text, i, true, t, answers);
         } else {
             withAnswers += text[i++];
         }
@@ -74,56 +72,17 @@ ShownText ResolveQuestionText(const std::string& text, const Template& t,
 std::vector<std::string> LayoutLabels(const std::string& layout,
                                       const std::vector<bool>& labelFollows, const Template& t,
                                       DocumentAnswers& answers) {
-    // Items in order: labels, and field places (marked by a null label).
-    struct Item {
-        bool field;
-        std::string label;
+    const std::vector<LayoutItem> items = ParseScreenLayout(layout, t, answers).items;
+    auto labelAt = [&](std::size_t k) -> std::string {
+        if (k >= items.size() || items[k].kind != LayoutItem::Kind::Label) return "";
+        return items[k].text[0] == '~' ? "" : items[k].text;
     };
-    std::vector<Item> items;
-    std::string pending;
-    auto flush = [&] {
-        std::size_t a = pending.find_first_not_of(' ');
-        std::size_t b = pending.find_last_not_of(' ');
-        if (a != std::string::npos) items.push_back({false, pending.substr(a, b - a + 1)});
-        pending.clear();
-    };
-    for (std::size_t i = 0; i < layout.size();) {
-        const char c = layout[i];
-        if (c == '$' && i + 1 < layout.size() && layout[i + 1] == '@') {
-            ++i;
-        } else if (c == '@') {
-            flush();
-            items.push_back({true, {}});
-            ++i;
-        } else if (c == '%') {
-            ++i;
-        } else if (c == '&' || c == '^') {
-            flush();
-            ++i;
-        } else if (c == '\\' && i + 1 < layout.size() && layout[i + 1] == 'n') {
-            flush();
-            i += 2;
-        } else if (c == '\\') {
-            ++i;
-        } else if (c == '[') {
-            pending += resolveReference(layout, i, false, t, answers);
-        } else {
-            pending += c;
-            ++i;
-        }
-    }
-    flush();
     std::vector<std::string> labels;
-    std::size_t field = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].field) continue;
+        if (items[i].kind != LayoutItem::Kind::Field) continue;
+        const std::size_t field = labels.size();
         const bool after = field < labelFollows.size() && labelFollows[field];
-        std::string label;
-        if (after && i + 1 < items.size() && !items[i + 1].field) label = items[i + 1].label;
-        if (!after && i > 0 && !items[i - 1].field) label = items[i - 1].label;
-        if (!label.empty() && label[0] == '~') label.clear();
-        labels.push_back(label);
-        ++field;
+        labels.push_back(after ? labelAt(i + 1) : i > 0 ? labelAt(i - 1) : "");
     }
     return labels;
 }

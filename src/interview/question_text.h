@@ -24,6 +24,13 @@ struct ShownText {
     std::vector<DictionaryLink> links;
 };
 
+// The answer reference at text[at] ("[" tag modifier token separator
+// default "]"), resolved: the answer at instance 0 (its first word with
+// modifier F), or the default text; at moves past the "]". In question
+// texts the default follows the first ":", in layouts the one separator.
+std::string ResolveAnswerReference(const std::string& text, std::size_t& at, bool defaultAfterColon,
+                                   const Template& t, DocumentAnswers& answers);
+
 // Answer references "[" tag modifier TOKN ... ":" default "]" become the
 // answer at instance 0 (its first word with modifier F) or the default text;
 // then "[L]term[/L]" becomes the term, remembered as a link.
