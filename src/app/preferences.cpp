@@ -104,6 +104,32 @@ void Preferences::setCustomColours(const std::array<std::uint32_t, 16>& colours)
     write(values);
 }
 
+namespace {
+constexpr const char* kEnterKeyAskedKey = "I've already been asked this question";
+constexpr const char* kEnterKeyNotAsked = "Not Been Asked";
+constexpr const char* kSeriesReminderKey = "Cyclic Info Button";
+constexpr const char* kSeriesReminderShown = "Don't show cyclic info again";
+} // namespace
+
+bool Preferences::enterKeyQuestionAsked() const {
+    return IniFile::load(path_).find(kPreferencesSection, kEnterKeyAskedKey).value_or(
+               kEnterKeyNotAsked) != kEnterKeyNotAsked;
+}
+
+void Preferences::recordEnterKeyChoice(bool enterAsTab) {
+    write({{kEnterKeyAskedKey, "1"}, {infoOf(Preference::EnterAsTab).key, enterAsTab ? "1" : "0"}});
+}
+
+// The stored default, odd as its words are, means the reminder still shows.
+bool Preferences::showSeriesReminder() const {
+    return IniFile::load(path_).find(kPreferencesSection, kSeriesReminderKey).value_or(
+               kSeriesReminderShown) == kSeriesReminderShown;
+}
+
+void Preferences::hideSeriesReminder() {
+    write({{kSeriesReminderKey, "1"}});
+}
+
 CompositionSettings Preferences::composition() const {
     return CompositionSettings::From(IniFile::load(path_));
 }

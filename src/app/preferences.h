@@ -75,6 +75,14 @@ class Preferences {
     std::array<std::uint32_t, 16> customColours() const;
     void setCustomColours(const std::array<std::uint32_t, 16>& colours);
 
+    // Whether the interview has asked once what Enter should do, and the
+    // answer recorded (with "EnterAsTab").
+    bool enterKeyQuestionAsked() const;
+    void recordEnterKeyChoice(bool enterAsTab);
+    // The repeat-series reminder, until the user asks not to see it again.
+    bool showSeriesReminder() const;
+    void hideSeriesReminder();
+
     // What composition reads of the preferences.
     CompositionSettings composition() const;
 
