@@ -101,9 +101,21 @@ bool PageModel::showsDollarSign(std::size_t index) const {
            moneyFields_.count(controls_[index].field) != 0;
 }
 
+namespace {
+// A control's own hint, or the page's first when it has none.
+const std::string& hintOf(const std::vector<std::string>& hints, std::size_t index) {
+    static const std::string none;
+    if (index < hints.size() && !hints[index].empty()) return hints[index];
+    return hints.empty() ? none : hints[0];
+}
+} // namespace
+
+bool PageModel::hintOffersHelp(std::size_t index) const {
+    return hintOf(hints_, index).find("[HELP]") != std::string::npos;
+}
+
 std::string PageModel::hint(std::size_t index) const {
-    std::string h = index < hints_.size() ? hints_[index] : "";
-    if (h.empty() && !hints_.empty()) h = hints_[0];
+    std::string h = hintOf(hints_, index);
     if (const std::size_t help = h.find("[HELP]"); help != std::string::npos) h.erase(help, 6);
     return h;
 }

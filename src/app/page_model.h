@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/input_rules.h"
@@ -61,8 +62,14 @@ class PageModel : public InterviewView {
     bool deleteEnabled() const { return deleteEnabled_; }
     bool previewRequested() const { return preview_; }
     bool closeRequested() const { return close_; }
+    // The request, once: true the first time after the flow made it.
+    bool takePreviewRequest() { return std::exchange(preview_, false); }
+    bool takeCloseRequest() { return std::exchange(close_, false); }
+    const Template& tmpl() const { return t_; }
     // The hint of a control: its own, or the page's first.
     std::string hint(std::size_t index) const;
+    // Whether that hint offers the template's help on the question ("[HELP]").
+    bool hintOffersHelp(std::size_t index) const;
 
     // The user's input into control index, as typed (Windows-1252): a text, a
     // date, a number, a list entry; for a check box yes or no, or nothing to

@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <filesystem>
 
@@ -32,6 +33,7 @@
 #include "template/template_folders.h"
 #include "ui/definition_popup.h"
 #include "ui/document_view.h"
+#include "ui/interview_window.h"
 #include "ui/main_screen.h"
 #include "ui/preferences_dialog.h"
 #include "ui/single_instance.h"
@@ -141,6 +143,7 @@ MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
     setAccessibleName(QStringLiteral("Lawcrate"));
     session_ = std::make_unique<DocumentSession>(notifier_, host_, std::move(settings));
     host_.onReleaseText = [this] {
+        interview_->detach();
         pageModel_.reset();
         view_->showText(nullptr);
     };
@@ -152,7 +155,24 @@ MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
     panes_->addWidget(view_);
     panes_->addWidget(mainScreen_);
     panes_->setCurrentWidget(mainScreen_);
-    setCentralWidget(panes_);
+    // The interview lies across the top while it runs; the document follows below.
+    interview_ = new InterviewWindow(preferences_, notifier_);
+    interview_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    interview_->hide();
+    auto* central = new QWidget(this);
+    auto* stack = new QVBoxLayout(central);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(interview_);
+    stack->addWidget(panes_, 1);
+    setCentralWidget(central);
+    connect(interview_, &InterviewWindow::previewRequested, this,
+            [this] { showDocumentIn(ApplicationMode::Preview); });
+    connect(interview_, &InterviewWindow::closeRequested, this,
+            [this] { run(Command::ReturnToMainScreen); });
+    connect(interview_, &InterviewWindow::termClicked, this, &MainWindow::showDefinitionOf);
+    connect(interview_, &InterviewWindow::helpRequested, this,
+            [this](const QString& what) { notAvailableYet(QStringLiteral("Help (%1)").arg(what)); });
 
     createActions();
     createToolbars();
@@ -324,6 +344,7 @@ bool MainWindow::enterMode(ApplicationMode mode) {
         panes_->setCurrentWidget(view_);
     }
     view_->setMode(mode);
+    interview_->setVisible(mode == ApplicationMode::Interview && interview_->isAttached());
     rebuildMenus();
     applyToolbarSettings();
     updateCommands();
@@ -364,16 +385,39 @@ bool MainWindow::openDocument(const QString& path) {
     if (!session_->openDocument(path.toStdString())) return false;
     recent_.add(path.toStdString());
     // The document has entered its mode while it opened; show where it stands.
+    if (session_->mode() == ApplicationMode::Interview) ensureInterview();
     enterMode(session_->mode());
     return true;
 }
 
 bool MainWindow::newDocument(const QString& templatePath) {
     if (!session_->newDocument(templatePath.toStdString())) return false;
+    if (session_->mode() == ApplicationMode::Interview) ensureInterview();
     enterMode(session_->mode());
-    statusBar()->showMessage(
-        QStringLiteral("The interview window is not available yet in this version."));
     return true;
+}
+
+void MainWindow::ensureInterview() {
+    if (!session_->document().isLoaded()) return;
+    if (!pageModel_)
+        pageModel_ = std::make_unique<PageModel>(session_->tmpl(), session_->answers(), notifier_);
+    interview_->attach(*pageModel_);
+    if (!session_->interview()) session_->startInterview(*pageModel_, true);
+    interview_->setFlow(session_->interview());
+}
+
+bool MainWindow::storeAnswerBeingTyped() {
+    return mode_ != ApplicationMode::Interview || interview_->storeFocusedControl();
+}
+
+void MainWindow::showDefinitionOf(const QString& term, const QPoint& globalPosition) {
+    ShowDictionaryTerm(dictionary_, notifier_, utf8ToCp1252(term.toStdString()),
+                       [this, globalPosition](const std::string& title, const std::string& text) {
+                           auto* popup = new DefinitionPopup(
+                               QString::fromStdString(cp1252ToUtf8(title)),
+                               QString::fromStdString(cp1252ToUtf8(text)), this);
+                           popup->showAt(globalPosition);
+                       });
 }
 
 void MainWindow::actOn(const LaunchRequest& request) {
@@ -439,6 +483,7 @@ void MainWindow::acceptLaterStarts(SingleInstance& instance) {
 void MainWindow::showDocumentIn(ApplicationMode mode) {
     Document& doc = session_->document();
     if (!doc.isLoaded()) return;
+    if (mode == ApplicationMode::Interview) ensureInterview();
     session_->switchMode(mode);
     enterMode(mode);
     if (session_->takePreviewNotice()) showPreviewNotice();
@@ -492,7 +537,9 @@ void MainWindow::goToQuestion(const CcsiEntryField* field, std::uint16_t instanc
     if (!field) return;
     if (!pageModel_)
         pageModel_ = std::make_unique<PageModel>(session_->tmpl(), session_->answers(), notifier_);
+    interview_->attach(*pageModel_);
     session_->goToQuestion(*pageModel_, *field, instance);
+    interview_->setFlow(session_->interview());
     enterMode(ApplicationMode::Interview);
 }
 
@@ -517,6 +564,16 @@ void MainWindow::notAvailableYet(const QString& what) {
 
 void MainWindow::run(Command c) {
     Document& doc = session_->document();
+    switch (c) {
+    case Command::Save:
+    case Command::SaveAs:
+    case Command::ReturnToMainScreen:
+    case Command::FullScreenPreview:
+        if (!storeAnswerBeingTyped()) return;
+        break;
+    default:
+        break;
+    }
     switch (c) {
     case Command::New:
         newWithDialog();
@@ -677,6 +734,10 @@ void MainWindow::savePlacement() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     Document& doc = session_->document();
+    if (!storeAnswerBeingTyped()) {
+        event->ignore();
+        return;
+    }
     if (doc.isLoaded() && doc.SaveChangesPrompt() == SaveChangesAnswer::Cancel) {
         event->ignore();
         return;

@@ -26,6 +26,7 @@ namespace lawcrate {
 class CcsiEntryField;
 class DocumentSession;
 class DocumentView;
+class InterviewWindow;
 class MainScreen;
 class PageModel;
 class SingleInstance;
@@ -53,6 +54,7 @@ class MainWindow : public QMainWindow {
     QAction* action(Command command) const { return actions_.at(command); }
     DocumentSession& session() { return *session_; }
     DocumentView* documentView() const { return view_; }
+    InterviewWindow* interviewWindow() const { return interview_; }
     MainScreen* mainScreen() const { return mainScreen_; }
     PageModel* pageModel() const { return pageModel_.get(); }
     Preferences& preferences() { return preferences_; }
@@ -85,6 +87,12 @@ class MainWindow : public QMainWindow {
     void rebuildMenus();
     void updateCommands();
     void goToQuestion(const CcsiEntryField* field, std::uint16_t instance);
+    // The document's interview in the interview window: started, or resumed
+    // where it stopped, when none runs yet.
+    void ensureInterview();
+    // Before the document is saved or closed: the answer being typed is kept.
+    bool storeAnswerBeingTyped();
+    void showDefinitionOf(const QString& term, const QPoint& globalPosition);
     void openWithDialog();
     void newWithDialog();
     void notAvailableYet(const QString& what);
@@ -109,6 +117,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<DocumentSession> session_;
     std::unique_ptr<PageModel> pageModel_;
     QStackedWidget* panes_;
+    InterviewWindow* interview_;
     DocumentView* view_;
     MainScreen* mainScreen_;
     std::map<Toolbar, QToolBar*> toolbars_;

@@ -1,0 +1,757 @@
+#include "ui/interview_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/page_model.h"
+#include "app/preferences.h"
+#include "interview/interview_flow.h"
+#include "platform/encoding.h"
+#include "template/template_file.h"
+#include "ui/entry_controls.h"
+#include "ui/question_pane.h"
+
+namespace lawcrate {
+
+namespace {
+
+QString fromCp1252(const std::string& s) {
+    return QString::fromStdString(cp1252ToUtf8(s));
+}
+
+std::string toCp1252(const QString& s) {
+    return utf8ToCp1252(s.toStdString());
+}
+
+// A text shown on a check box or an option: "&" is a character, not a mnemonic.
+QString buttonText(const std::string& s) {
+    return fromCp1252(s).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+constexpr const char* kHowDoI[] = {
+    "Use the Document Interview?",
+    "Work with repeating questions?",
+    "Find background information on a document?",
+    "Print a list of questions for this document?",
+    "Return to the Main Screen?",
+    "More...",
+};
+
+constexpr const char* kLegalHelp[] = {
+    "Document Information",
+    "The Lexipedia Law Dictionary",
+};
+
+} // namespace
+
+InterviewWindow::InterviewWindow(Preferences& preferences, Notifier& notifier, QWidget* parent)
+    : QWidget(parent), preferences_(preferences), notifier_(notifier),
+      enterMode_(ReadEnterKeyMode(preferences)) {
+    setAccessibleName(QStringLiteral("Interview"));
+    setObjectName(QStringLiteral("interview"));
+    buildFrame();
+}
+
+InterviewWindow::~InterviewWindow() {
+    detach();
+}
+
+void InterviewWindow::buildFrame() {
+    setAutoFillBackground(true);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(10, 8, 10, 8);
+    outer->setSpacing(12);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    deleteInstance_ = new QToolButton;
+    deleteInstance_->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    deleteInstance_->setText(QStringLiteral("Delete"));
+    deleteInstance_->setToolTip(QStringLiteral("Delete this repetition"));
+    deleteInstance_->setAccessibleName(QStringLiteral("Delete this repetition"));
+    deleteInstance_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    deleteInstance_->hide();
+    connect(deleteInstance_, &QToolButton::clicked, this, [this] {
+        if (!flow_) return;
+        flow_->PressDeleteInstance();
+        afterFlow();
+    });
+    question_ = new QuestionPane;
+    question_->setMinimumHeight(fontMetrics().height() * 3);
+    top->addWidget(deleteInstance_, 0, Qt::AlignTop);
+    top->addWidget(question_, 1);
+    left->addLayout(top, 1);
+
+    rowsHost_ = new QWidget;
+    rowsLayout_ = new QVBoxLayout(rowsHost_);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(rowsHost_);
+    left->addStretch(0);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [this](const QString& caption, QStyle::StandardPixmap icon) {
+        auto* b = new QPushButton(style()->standardIcon(icon), caption);
+        b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+        b->setAutoDefault(false);
+        return b;
+    };
+    close_ = button(QStringLiteral("&Close"), QStyle::SP_DialogCloseButton);
+    preview_ = button(QStringLiteral("&Preview"), QStyle::SP_FileDialogContentsView);
+    back_ = button(QStringLiteral("&Back"), QStyle::SP_ArrowBack);
+    next_ = button(QStringLiteral("&Next"), QStyle::SP_ArrowForward);
+    next_->setLayoutDirection(Qt::RightToLeft); // the arrow after the word
+    next_->setDefault(true);
+    buttons->addWidget(close_);
+    buttons->addWidget(preview_);
+    buttons->addStretch(1);
+    buttons->addWidget(back_);
+    buttons->addWidget(next_);
+    left->addLayout(buttons);
+    connect(close_, &QPushButton::clicked, this, [this] {
+        if (storeFocusedControl()) emit closeRequested();
+    });
+    connect(preview_, &QPushButton::clicked, this, &InterviewWindow::preview);
+    connect(back_, &QPushButton::clicked, this, &InterviewWindow::back);
+    connect(next_, &QPushButton::clicked, this, &InterviewWindow::next);
+
+    auto* right = new QVBoxLayout;
+    hintBox_ = new QFrame;
+    static_cast<QFrame*>(hintBox_)->setFrameShape(QFrame::StyledPanel);
+    hintBox_->setAutoFillBackground(true);
+    QPalette p = hintBox_->palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Base));
+    hintBox_->setPalette(p);
+    auto* hintLayout = new QVBoxLayout(hintBox_);
+    hint_ = new QuestionPane;
+    hint_->setAccessibleName(QStringLiteral("Hint"));
+    hint_->viewport()->setAutoFillBackground(false);
+    hint_->widget()->setAutoFillBackground(false);
+    moreHelp_ = new QPushButton(QStringLiteral("Click here for more help with this question"));
+    moreHelp_->setAccessibleName(moreHelp_->text());
+    moreHelp_->setAutoDefault(false);
+    moreHelp_->hide();
+    connect(moreHelp_, &QPushButton::clicked, this,
+            [this] { emit helpRequested(QStringLiteral("Document Information")); });
+    hintLayout->addWidget(hint_, 1);
+    hintLayout->addWidget(moreHelp_, 0, Qt::AlignHCenter);
+    right->addWidget(hintBox_, 1);
+
+    auto* menus = new QHBoxLayout;
+    auto menuButton = [this](const QString& caption, const auto& entries) {
+        auto* b = new QToolButton;
+        b->setText(caption);
+        b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+        b->setPopupMode(QToolButton::InstantPopup);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        auto* menu = new QMenu(b);
+        for (const char* e : entries) {
+            const QString text = QString::fromUtf8(e);
+            menu->addAction(text, this, [this, text] { emit helpRequested(text); });
+        }
+        b->setMenu(menu);
+        return b;
+    };
+    legalHelp_ = menuButton(QStringLiteral("&Legal Help"), kLegalHelp);
+    howDoI_ = menuButton(QStringLiteral("&How do I..."), kHowDoI);
+    pages_ = new QToolButton;
+    pages_->setText(QStringLiteral("Pa&ges"));
+    pages_->setAccessibleName(QStringLiteral("Pages"));
+    pages_->setToolTip(QStringLiteral("Go back to a page answered before"));
+    pages_->setPopupMode(QToolButton::InstantPopup);
+    pages_->setMenu(new QMenu(pages_));
+    connect(pages_->menu(), &QMenu::aboutToShow, this, &InterviewWindow::fillPagesMenu);
+    menus->addStretch(1);
+    menus->addWidget(pages_);
+    menus->addWidget(legalHelp_);
+    menus->addWidget(howDoI_);
+    right->addLayout(menus);
+
+    outer->addLayout(left, 6);
+    outer->addLayout(right, 5);
+
+    connect(question_, &QuestionPane::termClicked, this, &InterviewWindow::termClicked);
+    connect(hint_, &QuestionPane::termClicked, this, &InterviewWindow::termClicked);
+    for (QWidget* w : {static_cast<QWidget*>(close_), static_cast<QWidget*>(preview_),
+                       static_cast<QWidget*>(back_), static_cast<QWidget*>(next_),
+                       static_cast<QWidget*>(deleteInstance_)})
+        w->installEventFilter(this);
+}
+
+void InterviewWindow::attach(PageModel& model) {
+    if (model_ && model_ != &model) model_->setView(nullptr);
+    model_ = &model;
+    model.setView(this);
+}
+
+void InterviewWindow::detach() {
+    building_ = true;
+    clearPage();
+    building_ = false;
+    if (model_) model_->setView(nullptr);
+    model_ = nullptr;
+    flow_ = nullptr;
+}
+
+// --- Pages ---
+
+void InterviewWindow::clearPage() {
+    const bool wasBuilding = building_;
+    building_ = true;
+    widgets_.clear();
+    tabOrder_.clear();
+    checkList_ = nullptr;
+    checkListItems_.clear();
+    options_ = nullptr;
+    reviewYes_ = nullptr;
+    delete page_; // its controls and their filters go with it
+    page_ = nullptr;
+    building_ = wasBuilding;
+}
+
+void InterviewWindow::pageShown(const PageModel& model) {
+    building_ = true;
+    reviewing_ = closing_ = false;
+    clearPage();
+    question_->showText(model.question());
+    hintBox_->show();
+    rowsHost_->show();
+    buildRows(model);
+    building_ = false;
+    finishPage();
+}
+
+void InterviewWindow::buildRows(const PageModel& model) {
+    page_ = new QWidget(rowsHost_);
+    rowsLayout_->addWidget(page_);
+    auto* rows = new QVBoxLayout(page_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    widgets_.assign(model.pageControls().size(), nullptr);
+    const PageArrangement& a = model.arrangement();
+
+    int column = 0;
+    for (const PageRow& row : a.rows)
+        for (const PageCell& cell : row.cells)
+            if (cell.kind == PageCell::Kind::Label && cell.inLabelColumn)
+                column = std::max(column, fontMetrics().horizontalAdvance(fromCp1252(cell.text)));
+    const int rowHeight = fontMetrics().height() + 7;
+
+    for (const PageRow& row : a.rows) {
+        if (row.emptyRowsBefore) rows->addSpacing(int(row.emptyRowsBefore) * rowHeight);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        QLabel* pendingLabel = nullptr;
+        for (const PageCell& cell : row.cells) {
+            if (cell.indent) line->addSpacing(int(cell.indent) * fontMetrics().averageCharWidth());
+            if (cell.kind == PageCell::Kind::Label) {
+                auto* label = new QLabel(fromCp1252(cell.text));
+                label->setTextFormat(Qt::PlainText);
+                if (cell.inLabelColumn) label->setFixedWidth(column + 10);
+                line->addWidget(label);
+                pendingLabel = label;
+                continue;
+            }
+            QWidget* w = makeControl(model, cell.control, cell);
+            if (!w) continue;
+            if (pendingLabel) {
+                pendingLabel->setBuddy(w);
+                pendingLabel = nullptr;
+            }
+            line->addWidget(w, w->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding);
+        }
+        line->addStretch(1);
+        rows->addLayout(line);
+    }
+}
+
+QWidget* InterviewWindow::makeControl(const PageModel& model, std::size_t index,
+                                      const PageCell& cell) {
+    const PageArrangement& a = model.arrangement();
+    if (cell.kind == PageCell::Kind::CheckList) {
+        checkList_ = new QListWidget;
+        checkList_->setAccessibleName(QStringLiteral("Choices"));
+        for (std::size_t k = 0; k < cell.items.size(); ++k) {
+            const std::size_t control = cell.items[k];
+            auto* item = new QListWidgetItem(fromCp1252(cell.itemTexts[k]), checkList_);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(model.pageControls()[control].checked ? Qt::Checked
+                                                                      : Qt::Unchecked);
+            checkListItems_.push_back(control);
+            widgets_[control] = checkList_;
+        }
+        const int itemHeight = fontMetrics().height() + 5;
+        checkList_->setFixedHeight(int(cell.items.size()) * itemHeight + 6);
+        checkList_->setMinimumWidth(checkList_->sizeHintForColumn(0) + 50);
+        checkList_->setCurrentRow(0);
+        connect(checkList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+            const int row = checkList_->row(item);
+            if (row >= 0 && std::size_t(row) < checkListItems_.size())
+                toggled(checkListItems_[row], item->checkState() == Qt::Checked);
+        });
+        connect(checkList_, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (row >= 0 && std::size_t(row) < checkListItems_.size())
+                showHint(checkListItems_[row]);
+        });
+        checkList_->installEventFilter(this);
+        tabOrder_.push_back(checkList_);
+        return checkList_;
+    }
+
+    const PageControl& c = model.pageControls()[index];
+    const QString name = fromCp1252(ControlName(c));
+    const int averageChar = fontMetrics().averageCharWidth();
+    const auto* entry = dynamic_cast<const CcsiEntryField*>(c.field);
+    const int chars = std::min<int>(entry && entry->width ? entry->width : 25, 25);
+    QWidget* w = nullptr;
+    switch (a.controlTypes[index]) {
+    case EntryControlType::None:
+        return nullptr;
+    case EntryControlType::RadioButton: {
+        auto* radio = new QRadioButton(buttonText(cell.text));
+        radio->setChecked(c.checked);
+        if (!options_) {
+            options_ = new QButtonGroup(page_);
+            options_->setExclusive(true);
+        }
+        options_->addButton(radio);
+        connect(radio, &QRadioButton::clicked, this, [this, index] { toggled(index, true); });
+        w = radio;
+        break;
+    }
+    case EntryControlType::CheckBox:
+    case EntryControlType::CheckListBox: {
+        auto* box = new QCheckBox(buttonText(cell.text));
+        box->setChecked(c.checked);
+        connect(box, &QCheckBox::clicked, this, [this, index](bool on) { toggled(index, on); });
+        w = box;
+        break;
+    }
+    case EntryControlType::MultiLineBox: {
+        auto* box = new QPlainTextEdit;
+        box->setTabChangesFocus(true);
+        box->setPlainText(fromCp1252(c.text));
+        box->setFixedHeight(fontMetrics().height() * 4 + 10);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(box, &QPlainTextEdit::textChanged, this, [this, index] {
+            if (!building_) typedInto(index);
+        });
+        w = box;
+        break;
+    }
+    case EntryControlType::PickListFree:
+    case EntryControlType::PickListOnly: {
+        const bool listOnly = a.controlTypes[index] == EntryControlType::PickListOnly;
+        auto* box = new QComboBox;
+        box->setEditable(!listOnly);
+        const CStringList* list =
+            entry ? model.tmpl().info().pickLists.FindPickList(entry->decimalsOrList) : nullptr;
+        if (list)
+            for (const std::string& e : list->entries)
+                box->addItem(fromCp1252(e));
+        box->setMaxVisibleItems(12);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(chars + 3);
+        // The list opens as wide as its longest entry.
+        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 30);
+        const int at = box->findText(fromCp1252(c.text));
+        if (listOnly)
+            box->setCurrentIndex(at);
+        else
+            box->setEditText(fromCp1252(c.text));
+        if (listOnly)
+            connect(box, &QComboBox::currentIndexChanged, this, [this, index] {
+                if (!building_) leaveControl(index);
+            });
+        else if (box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+        w = box;
+        break;
+    }
+    case EntryControlType::DateBox: {
+        auto* box = new DateLineEdit;
+        box->setText(fromCp1252(c.text));
+        box->setFixedWidth((std::max(chars, 18) + 3) * averageChar + 5 + 24);
+        connect(box, &DateLineEdit::datePicked, this, [this, index] { leaveControl(index); });
+        w = box;
+        break;
+    }
+    case EntryControlType::NumberBox: {
+        auto* box = new NumberLineEdit(
+            NumberBoxRulesFor(c.kind, entry ? entry->decimalsOrList : 2,
+                              model.showsDollarSign(index)),
+            notifier_);
+        box->setText(fromCp1252(c.text));
+        box->setFixedWidth((chars + 3) * averageChar + 24);
+        connect(box, &NumberLineEdit::calculated, this, [this, index] { leaveControl(index); });
+        w = box;
+        break;
+    }
+    case EntryControlType::MaskedBox: {
+        auto* box = new MaskedLineEdit(c.kind);
+        box->setText(fromCp1252(c.text));
+        box->setFixedWidth(box->fittingWidth());
+        connect(box, &MaskedLineEdit::textEdited, this, [this, index] { typedInto(index); });
+        w = box;
+        break;
+    }
+    case EntryControlType::TextBox:
+    case EntryControlType::AddressList: {
+        auto* box = new QLineEdit;
+        if (c.field) box->setMaxLength(int(MaxAnswerLength(*c.field)));
+        box->setText(fromCp1252(c.text));
+        box->setFixedWidth((chars + 3) * averageChar);
+        connect(box, &QLineEdit::textEdited, this, [this, index] { typedInto(index); });
+        w = box;
+        break;
+    }
+    }
+    w->setAccessibleName(name);
+    w->setObjectName(QStringLiteral("field-") + fromCp1252(tokenText(c.field->token())).trimmed());
+    w->installEventFilter(this);
+    widgets_[index] = w;
+    tabOrder_.push_back(w);
+    return w;
+}
+
+void InterviewWindow::finishPage() {
+    // The keyboard goes through the page in reading order, then the buttons.
+    std::vector<QWidget*> order = tabOrder_;
+    for (QWidget* b : {static_cast<QWidget*>(close_), static_cast<QWidget*>(preview_),
+                       static_cast<QWidget*>(back_), static_cast<QWidget*>(next_),
+                       static_cast<QWidget*>(pages_), static_cast<QWidget*>(legalHelp_),
+                       static_cast<QWidget*>(howDoI_)})
+        order.push_back(b);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    if (!tabOrder_.empty()) {
+        tabOrder_.front()->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(tabOrder_.front())) edit->selectAll();
+        const int first = indexOfWidget(tabOrder_.front());
+        showHint(first >= 0 ? std::size_t(first) : 0);
+    } else {
+        next_->setFocus(Qt::OtherFocusReason);
+        hint_->showPlainText({});
+    }
+}
+
+void InterviewWindow::showHint(std::size_t index) {
+    if (!model_ || reviewing_ || closing_) return;
+    hint_->showPlainText(fromCp1252(model_->hint(index)), false);
+    moreHelp_->setVisible(model_->hintOffersHelp(index));
+}
+
+void InterviewWindow::informationShown(const std::string& text) {
+    building_ = true;
+    clearPage();
+    building_ = false;
+    reviewing_ = closing_ = false;
+    question_->showPlainText(fromCp1252(text));
+    hintBox_->hide();
+    next_->setFocus(Qt::OtherFocusReason);
+}
+
+void InterviewWindow::reviewPromptShown() {
+    building_ = true;
+    clearPage();
+    reviewing_ = true;
+    closing_ = false;
+    question_->showPlainText(QString::fromLatin1(kReviewPromptText));
+    hint_->showPlainText(QStringLiteral(
+        "Choose Yes to see the questions whose answers are incomplete, or No to go on."), false);
+    moreHelp_->hide();
+    page_ = new QWidget(rowsHost_);
+    rowsLayout_->addWidget(page_);
+    auto* rows = new QVBoxLayout(page_);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* yes = new QRadioButton(QStringLiteral("&Yes"));
+    auto* no = new QRadioButton(QStringLiteral("N&o"));
+    yes->setAccessibleName(QStringLiteral("Yes"));
+    no->setAccessibleName(QStringLiteral("No"));
+    yes->setChecked(true);
+    options_ = new QButtonGroup(page_);
+    options_->addButton(yes);
+    options_->addButton(no);
+    rows->addWidget(yes);
+    rows->addWidget(no);
+    reviewYes_ = yes;
+    yes->installEventFilter(this);
+    no->installEventFilter(this);
+    building_ = false;
+    yes->setFocus(Qt::OtherFocusReason);
+}
+
+void InterviewWindow::closingPanelShown() {
+    building_ = true;
+    clearPage();
+    building_ = false;
+    reviewing_ = false;
+    closing_ = true;
+    question_->showPlainText(QString::fromLatin1(kClosingTitle) + QStringLiteral("\n\n") +
+                             QString::fromLatin1(kClosingText));
+    hint_->showPlainText(
+        QStringLiteral("Press Back to change an answer, or Next to see the document."), false);
+    moreHelp_->hide();
+    next_->setFocus(Qt::OtherFocusReason);
+}
+
+void InterviewWindow::buttonsChanged(const PageModel& model) {
+    back_->setEnabled(model.backEnabled());
+    deleteInstance_->setVisible(model.deleteShown());
+    deleteInstance_->setEnabled(model.deleteEnabled());
+}
+
+void InterviewWindow::focusControl(std::size_t index) {
+    QWidget* w = controlWidget(index);
+    if (!w) return;
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+}
+
+void InterviewWindow::setBusy(bool busy, int) {
+    static bool shown = false;
+    if (busy == shown) return;
+    shown = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void InterviewWindow::fillPagesMenu() {
+    QMenu* menu = pages_->menu();
+    menu->clear();
+    if (!flow_ || !model_) return;
+    const auto& pages = flow_->pages();
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        const CIVQData& p = *pages[k];
+        QString title = fromCp1252(p.templateName);
+        if (const CIVQTemplate* q =
+                model_->tmpl().info().questionTemplates.FindQuestionTemplate(p.templateName)) {
+            QString text = fromCp1252(q->questionText).section(QStringLiteral("[DIALOG]"), 0, 0);
+            text.remove(QRegularExpression(QStringLiteral("\\[[^\\]]*\\]")));
+            text = text.simplified();
+            if (text.size() > 60) text = text.left(57) + QStringLiteral("...");
+            if (!text.isEmpty()) title = text;
+        }
+        if (p.instance) title += QStringLiteral(" (%1)").arg(p.instance + 1);
+        if (!p.complete) title += QStringLiteral("  - incomplete");
+        menu->addAction(QStringLiteral("&%1. %2").arg(k + 1).arg(title), this, [this, k] {
+            if (!flow_ || !storeFocusedControl() || k >= flow_->pages().size()) return;
+            flow_->ShowPageAt(k, flow_->pages()[k]->instance, nullptr);
+            afterFlow();
+        });
+    }
+    if (pages.empty()) menu->addAction(QStringLiteral("No pages yet"))->setEnabled(false);
+}
+
+// --- Input ---
+
+QWidget* InterviewWindow::controlWidget(std::size_t index) const {
+    return index < widgets_.size() ? widgets_[index] : nullptr;
+}
+
+int InterviewWindow::indexOfWidget(const QObject* widget) const {
+    for (const QObject* o = widget; o; o = o->parent()) {
+        if (o == checkList_) {
+            const int row = checkList_->currentRow();
+            return row >= 0 && std::size_t(row) < checkListItems_.size()
+                       ? int(checkListItems_[row])
+                       : -1;
+        }
+        for (std::size_t i = 0; i < widgets_.size(); ++i)
+            if (widgets_[i] == o) return int(i);
+        if (o == page_) break;
+    }
+    return -1;
+}
+
+QString InterviewWindow::widgetText(std::size_t index) const {
+    QWidget* w = controlWidget(index);
+    if (auto* masked = qobject_cast<MaskedLineEdit*>(w)) return masked->value();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* box = qobject_cast<QPlainTextEdit*>(w)) return box->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+    return {};
+}
+
+void InterviewWindow::setWidgetText(std::size_t index, const QString& text) {
+    QWidget* w = controlWidget(index);
+    if (auto* masked = qobject_cast<MaskedLineEdit*>(w)) {
+        if (masked->value() != text) masked->setText(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (edit->text() != text) edit->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable()) {
+        if (combo->currentText() != text) combo->setEditText(text);
+    }
+}
+
+// The user typed into a text box: the document follows at once.
+void InterviewWindow::typedInto(std::size_t index) {
+    if (building_ || !model_ || !flow_) return;
+    const EnteredValue v = model_->enter(index, toCp1252(widgetText(index)));
+    if (v.accepted()) flow_->CommitControl(index);
+}
+
+void InterviewWindow::toggled(std::size_t index, bool on) {
+    if (building_ || !model_ || !flow_) return;
+    const EnteredValue v = model_->enter(index, on ? "yes" : "no");
+    if (v.accepted()) flow_->CommitControl(index);
+}
+
+bool InterviewWindow::leaveControl(std::size_t index) {
+    if (building_ || !model_ || !flow_ || index >= widgets_.size() || !widgets_[index])
+        return true;
+    QWidget* w = widgets_[index];
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || w == checkList_)
+        return true; // stored as they are clicked
+    if (auto* number = qobject_cast<NumberLineEdit*>(w)) number->prepareForReading();
+    const EnteredValue v = model_->enter(index, toCp1252(widgetText(index)));
+    if (!v.accepted()) {
+        refuse(v, index);
+        return false;
+    }
+    setWidgetText(index, fromCp1252(v.text));
+    if (auto* number = qobject_cast<NumberLineEdit*>(w)) number->showFormatted();
+    flow_->CommitControl(index);
+    return true;
+}
+
+void InterviewWindow::refuse(const EnteredValue& v, std::size_t index) {
+    const std::string caption = v.refusalCaption.empty() ? "Lawcrate" : v.refusalCaption;
+    // After the event that left the control: the message box takes the focus.
+    QTimer::singleShot(0, this, [this, text = v.refusal, caption, index] {
+        notifier_.notify(text, caption, NotifyButtons::Ok, NotifyIcon::Error);
+        focusControl(index);
+    });
+}
+
+bool InterviewWindow::storeFocusedControl() {
+    if (!model_ || reviewing_ || closing_) return true;
+    const int index = indexOfWidget(QApplication::focusWidget());
+    return index < 0 || leaveControl(std::size_t(index));
+}
+
+bool InterviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (building_) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        const int index = indexOfWidget(watched);
+        if (index >= 0) showHint(std::size_t(index));
+        break;
+    }
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A pop-up (the calendar, a list) or another window does not leave the control.
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) break;
+        const int index = indexOfWidget(watched);
+        if (index >= 0) leaveControl(std::size_t(index));
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (handleEnter(watched, key->modifiers() & Qt::ControlModifier)) return true;
+        } else if (key->key() == Qt::Key_Escape) {
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool InterviewWindow::handleEnter(QObject* watched, bool ctrl) {
+    // An open list or calendar takes its own Enter.
+    if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->view()->isVisible())
+        return false;
+    EnterKeyContext c;
+    c.mode = enterMode_;
+    const int index = indexOfWidget(watched);
+    c.onPageControl = index >= 0 || (reviewYes_ && qobject_cast<QRadioButton*>(watched));
+    QWidget* w = index >= 0 ? widgets_[std::size_t(index)] : qobject_cast<QWidget*>(watched);
+    c.onLastControl = !tabOrder_.empty() && w == tabOrder_.back();
+    c.lastIsOption = !tabOrder_.empty() && qobject_cast<QRadioButton*>(tabOrder_.back());
+    c.inMultiLineBox = qobject_cast<QPlainTextEdit*>(w) != nullptr;
+    c.ctrl = ctrl;
+    c.onDeleteButton = watched == deleteInstance_;
+    EnterAction action = EnterKeyAction(c);
+    if (action == EnterAction::AskFirst) {
+        const bool yes = notifier_.notify(kEnterKeyQuestion, "Lawcrate", NotifyButtons::YesNo,
+                                          NotifyIcon::Question) == NotifyAnswer::Yes;
+        enterMode_ = RecordEnterKeyChoice(preferences_, yes);
+        c.mode = enterMode_;
+        action = EnterKeyAction(c);
+    }
+    switch (action) {
+    case EnterAction::AskFirst:
+    case EnterAction::NewLine:
+        return false;
+    case EnterAction::MoveOn:
+        focusNextChild();
+        return true;
+    case EnterAction::PressDelete:
+        QTimer::singleShot(0, deleteInstance_, &QToolButton::click);
+        return true;
+    case EnterAction::PressNext:
+        // Buttons on the row take Enter as a press of themselves.
+        if (auto* b = qobject_cast<QAbstractButton*>(watched);
+            b && index < 0 && b != reviewYes_ && !qobject_cast<QRadioButton*>(b)) {
+            QTimer::singleShot(0, b, &QAbstractButton::click);
+            return true;
+        }
+        QTimer::singleShot(0, this, &InterviewWindow::next);
+        return true;
+    }
+    return false;
+}
+
+// --- Buttons ---
+
+void InterviewWindow::next() {
+    if (!model_ || !flow_) return;
+    if (reviewing_)
+        model_->answerReviewPrompt(reviewYes_ && reviewYes_->isChecked());
+    else if (!storeFocusedControl())
+        return;
+    flow_->NextPage();
+    afterFlow();
+}
+
+void InterviewWindow::back() {
+    if (!model_ || !flow_ || !storeFocusedControl()) return;
+    flow_->BackPage();
+    afterFlow();
+}
+
+void InterviewWindow::preview() {
+    if (!model_ || !flow_ || !storeFocusedControl()) return;
+    flow_->LeaveForPreview();
+    emit previewRequested();
+}
+
+void InterviewWindow::afterFlow() {
+    if (!model_) return;
+    if (model_->takePreviewRequest()) emit previewRequested();
+    if (model_ && model_->takeCloseRequest()) emit closeRequested();
+}
+
+} // namespace lawcrate
