@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 
+#include "app/number_entry.h"
 #include "interview/interview_flow.h"
 #include "platform/encoding.h"
 #include "template/template_file.h"
@@ -14,7 +13,6 @@ namespace lawcrate {
 
 namespace {
 
-constexpr double kLargestNumber = 99999999;
 // What the date entry holds (ReadDateEntry reads no more).
 constexpr std::size_t kDateEntryLength = 29;
 
@@ -24,28 +22,14 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1));
 }
 
-// The amount with the box's decimals and thousands separators, as the
-// range message shows it.
-std::string amountText(double value, int decimals) {
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
-    std::string whole = digits, fraction;
-    if (const std::size_t point = whole.find('.'); point != std::string::npos) {
-        fraction = whole.substr(point);
-        whole.erase(point);
-    }
-    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
-        whole.insert(static_cast<std::size_t>(at), ",");
-    return whole + fraction;
-}
-
 int decimalsOf(const CcsiField& field) {
     const auto* entry = dynamic_cast<const CcsiEntryField*>(&field);
     return entry ? std::min<int>(entry->decimalsOrList, 6) : 0;
 }
 
-double largestOf(const CcsiField& field) {
-    return field.fieldKind() == FieldKind::Percentage ? 100 : kLargestNumber;
+NumberBoxRules numberRulesOf(const CcsiField& field) {
+    return NumberBoxRulesFor(field.fieldKind(), decimalsOf(field),
+                             (field.flags & CcsiField::Money) != 0);
 }
 
 std::string withSeparators(std::size_t n) {
@@ -77,32 +61,14 @@ std::optional<bool> ReadYesNo(std::string_view typed) {
 }
 
 std::optional<std::string> NumberRefusal(const CcsiField& field, std::string_view typed) {
-    const std::string text = trimmed(typed);
-    if (text.empty() || text == "$" || text == "%") return std::nullopt;
-    std::string digits;
-    for (char c : text)
-        if (c != ',' && c != '$' && c != '%' && c != ' ') digits += c;
-    char* end = nullptr;
-    const double value = std::strtod(digits.c_str(), &end);
-    const bool number =
-        !digits.empty() && *end == 0 && std::all_of(digits.begin(), digits.end(), [](char c) {
-            return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+';
-        });
-    if (!number) {
-        char message[128];
-        std::snprintf(message, sizeof message,
-                      "'%s' is not recognizable.\n\nPlease enter a valid amount.",
-                      text.substr(0, 13).c_str());
-        return std::string(message);
-    }
-    if (value < 0 || value > largestOf(field)) return NumberRangeRefusal(field);
-    return std::nullopt;
+    // The same check as the number box's when it is left.
+    NumberCheck check = CheckNumberBox(typed, numberRulesOf(field));
+    if (check.accepted()) return std::nullopt;
+    return std::move(check.message);
 }
 
 std::string NumberRangeRefusal(const CcsiField& field) {
-    const int decimals = decimalsOf(field);
-    return "Please enter an amount between\n'" + amountText(0, decimals) + "' and '" +
-           amountText(largestOf(field), decimals) + "'.";
+    return NumberRangeMessage(numberRulesOf(field));
 }
 
 EnteredValue EnterDate(std::string_view typed) {
