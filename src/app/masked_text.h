@@ -55,7 +55,8 @@ class MaskedText {
     // A predefined mask; false, and nothing changed, for an unknown type.
     bool setMaskType(int type);
 
-    const std::vector<MaskSlot>& slots() const { return slots_; }
+    // (Not named slots: Qt reserves that word.)
+    const std::vector<MaskSlot>& maskSlots() const { return slots_; }
     // As long as the mask: the literals and the placeholders' characters.
     const std::string& display() const { return display_; }
     std::size_t size() const { return slots_.size(); }

@@ -112,8 +112,9 @@ constexpr const char* kSeriesReminderShown = "Don't show cyclic info again";
 } // namespace
 
 bool Preferences::enterKeyQuestionAsked() const {
-    return IniFile::load(path_).find(kPreferencesSection, kEnterKeyAskedKey).value_or(
-               kEnterKeyNotAsked) != kEnterKeyNotAsked;
+    return IniFile::load(path_)
+               .find(kPreferencesSection, kEnterKeyAskedKey)
+               .value_or(kEnterKeyNotAsked) != kEnterKeyNotAsked;
 }
 
 void Preferences::recordEnterKeyChoice(bool enterAsTab) {
@@ -122,8 +123,9 @@ void Preferences::recordEnterKeyChoice(bool enterAsTab) {
 
 // The stored default, odd as its words are, means the reminder still shows.
 bool Preferences::showSeriesReminder() const {
-    return IniFile::load(path_).find(kPreferencesSection, kSeriesReminderKey).value_or(
-               kSeriesReminderShown) == kSeriesReminderShown;
+    return IniFile::load(path_)
+               .find(kPreferencesSection, kSeriesReminderKey)
+               .value_or(kSeriesReminderShown) == kSeriesReminderShown;
 }
 
 void Preferences::hideSeriesReminder() {

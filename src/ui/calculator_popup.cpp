@@ -107,8 +107,7 @@ void CalculatorPopup::keyPressEvent(QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))
         return press(CalculatorKey::Finish);
-    if (const std::optional<CalculatorKey> key = PocketCalculator::KeyForCharacter(c))
-        press(*key);
+    if (const std::optional<CalculatorKey> key = PocketCalculator::KeyForCharacter(c)) press(*key);
 }
 
 // Closing by a click elsewhere keeps the result, as Enter does.

@@ -47,7 +47,8 @@ void placeBelow(QWidget* popup, const QWidget* box) {
         const QRect area = screen->availableGeometry();
         if (at.y() + popup->height() > area.bottom())
             at.setY(box->mapToGlobal(QPoint(0, 0)).y() - popup->height());
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - popup->width())));
+        at.setX(
+            std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - popup->width())));
     }
     popup->move(at);
 }
@@ -73,7 +74,8 @@ void MaskedLineEdit::setText(const QString& text) {
 
 int MaskedLineEdit::fittingWidth() const {
     const QString sample(int(engine_.size()) + 2, QLatin1Char('9'));
-    return fontMetrics().horizontalAdvance(sample) + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
+    return fontMetrics().horizontalAdvance(sample) +
+           2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
 }
 
 std::size_t MaskedLineEdit::selStart() const {
@@ -132,7 +134,8 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent* event) {
                !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         for (const QChar ch : event->text()) {
             const std::string c = toCp1252(QString(ch));
-            if (c.size() == 1) apply(engine_.type(c[0], std::size_t(cursorPosition()), selStart(), selEnd()));
+            if (c.size() == 1)
+                apply(engine_.type(c[0], std::size_t(cursorPosition()), selStart(), selEnd()));
         }
     } else {
         // Shift+arrows select; Tab, Enter and the rest are the window's.
@@ -148,7 +151,8 @@ void MaskedLineEdit::focusInEvent(QFocusEvent* event) {
 void MaskedLineEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
     if (!hasSelectedText())
-        setCursorPosition(int(std::min(engine_.caretForClick(std::size_t(cursorPosition())), engine_.size())));
+        setCursorPosition(
+            int(std::min(engine_.caretForClick(std::size_t(cursorPosition())), engine_.size())));
 }
 
 void MaskedLineEdit::contextMenuEvent(QContextMenuEvent* event) {
@@ -210,8 +214,8 @@ void DateLineEdit::keyPressEvent(QKeyEvent* event) {
 
 NumberLineEdit::NumberLineEdit(const NumberBoxRules& rules, Notifier& notifier, QWidget* parent)
     : QLineEdit(parent), rules_(rules), notifier_(notifier) {
-    QAction* open = addAction(style()->standardIcon(QStyle::SP_ComputerIcon),
-                              QLineEdit::TrailingPosition);
+    QAction* open =
+        addAction(style()->standardIcon(QStyle::SP_ComputerIcon), QLineEdit::TrailingPosition);
     open->setToolTip(QStringLiteral("Work the amount out on a calculator"));
     connect(open, &QAction::triggered, this, &NumberLineEdit::openCalculator);
     setAlignment(Qt::AlignRight);
@@ -259,8 +263,8 @@ void NumberLineEdit::keyPressEvent(QKeyEvent* event) {
             break;
         case NumberKey::StepUp:
         case NumberKey::StepDown:
-            setText(fromCp1252(
-                StepNumberBox(toCp1252(text()), NumberBoxKey(c[0], true) == NumberKey::StepUp, rules_)));
+            setText(fromCp1252(StepNumberBox(
+                toCp1252(text()), NumberBoxKey(c[0], true) == NumberKey::StepUp, rules_)));
             selectAll();
             emit textEdited(text());
             return;

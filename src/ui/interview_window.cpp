@@ -13,8 +13,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -200,6 +200,17 @@ void InterviewWindow::attach(PageModel& model) {
     model.setView(this);
 }
 
+void InterviewWindow::setFlow(InterviewFlow* flow) {
+    flow_ = flow;
+    refreshBack();
+}
+
+void InterviewWindow::refreshBack() {
+    if (!model_) return;
+    const bool pageBefore = flow_ && flow_->pagePosition() > 1;
+    back_->setEnabled(model_->backEnabled() || pageBefore || reviewing_ || closing_);
+}
+
 void InterviewWindow::detach() {
     building_ = true;
     clearPage();
@@ -233,6 +244,7 @@ void InterviewWindow::pageShown(const PageModel& model) {
     hintBox_->show();
     rowsHost_->show();
     buildRows(model);
+    page_->show(); // a child added to a window already on screen
     building_ = false;
     finishPage();
 }
@@ -393,10 +405,9 @@ QWidget* InterviewWindow::makeControl(const PageModel& model, std::size_t index,
         break;
     }
     case EntryControlType::NumberBox: {
-        auto* box = new NumberLineEdit(
-            NumberBoxRulesFor(c.kind, entry ? entry->decimalsOrList : 2,
-                              model.showsDollarSign(index)),
-            notifier_);
+        auto* box = new NumberLineEdit(NumberBoxRulesFor(c.kind, entry ? entry->decimalsOrList : 2,
+                                                         model.showsDollarSign(index)),
+                                       notifier_);
         box->setText(fromCp1252(c.text));
         box->setFixedWidth((chars + 3) * averageChar + 24);
         connect(box, &NumberLineEdit::calculated, this, [this, index] { leaveControl(index); });
@@ -431,12 +442,13 @@ QWidget* InterviewWindow::makeControl(const PageModel& model, std::size_t index,
 }
 
 void InterviewWindow::finishPage() {
+    refreshBack();
     // The keyboard goes through the page in reading order, then the buttons.
     std::vector<QWidget*> order = tabOrder_;
-    for (QWidget* b : {static_cast<QWidget*>(close_), static_cast<QWidget*>(preview_),
-                       static_cast<QWidget*>(back_), static_cast<QWidget*>(next_),
-                       static_cast<QWidget*>(pages_), static_cast<QWidget*>(legalHelp_),
-                       static_cast<QWidget*>(howDoI_)})
+    for (QWidget* b :
+         {static_cast<QWidget*>(close_), static_cast<QWidget*>(preview_),
+          static_cast<QWidget*>(back_), static_cast<QWidget*>(next_), static_cast<QWidget*>(pages_),
+          static_cast<QWidget*>(legalHelp_), static_cast<QWidget*>(howDoI_)})
         order.push_back(b);
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -464,6 +476,7 @@ void InterviewWindow::informationShown(const std::string& text) {
     reviewing_ = closing_ = false;
     question_->showPlainText(fromCp1252(text));
     hintBox_->hide();
+    refreshBack();
     next_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -473,8 +486,10 @@ void InterviewWindow::reviewPromptShown() {
     reviewing_ = true;
     closing_ = false;
     question_->showPlainText(QString::fromLatin1(kReviewPromptText));
-    hint_->showPlainText(QStringLiteral(
-        "Choose Yes to see the questions whose answers are incomplete, or No to go on."), false);
+    hint_->showPlainText(
+        QStringLiteral(
+            "Choose Yes to see the questions whose answers are incomplete, or No to go on."),
+        false);
     moreHelp_->hide();
     page_ = new QWidget(rowsHost_);
     rowsLayout_->addWidget(page_);
@@ -490,10 +505,12 @@ void InterviewWindow::reviewPromptShown() {
     options_->addButton(no);
     rows->addWidget(yes);
     rows->addWidget(no);
+    page_->show();
     reviewYes_ = yes;
     yes->installEventFilter(this);
     no->installEventFilter(this);
     building_ = false;
+    refreshBack();
     yes->setFocus(Qt::OtherFocusReason);
 }
 
@@ -508,11 +525,12 @@ void InterviewWindow::closingPanelShown() {
     hint_->showPlainText(
         QStringLiteral("Press Back to change an answer, or Next to see the document."), false);
     moreHelp_->hide();
+    refreshBack();
     next_->setFocus(Qt::OtherFocusReason);
 }
 
 void InterviewWindow::buttonsChanged(const PageModel& model) {
-    back_->setEnabled(model.backEnabled());
+    refreshBack();
     deleteInstance_->setVisible(model.deleteShown());
     deleteInstance_->setEnabled(model.deleteEnabled());
 }
@@ -571,9 +589,8 @@ int InterviewWindow::indexOfWidget(const QObject* widget) const {
     for (const QObject* o = widget; o; o = o->parent()) {
         if (o == checkList_) {
             const int row = checkList_->currentRow();
-            return row >= 0 && std::size_t(row) < checkListItems_.size()
-                       ? int(checkListItems_[row])
-                       : -1;
+            return row >= 0 && std::size_t(row) < checkListItems_.size() ? int(checkListItems_[row])
+                                                                         : -1;
         }
         for (std::size_t i = 0; i < widgets_.size(); ++i)
             if (widgets_[i] == o) return int(i);
@@ -616,8 +633,7 @@ void InterviewWindow::toggled(std::size_t index, bool on) {
 }
 
 bool InterviewWindow::leaveControl(std::size_t index) {
-    if (building_ || !model_ || !flow_ || index >= widgets_.size() || !widgets_[index])
-        return true;
+    if (building_ || !model_ || !flow_ || index >= widgets_.size() || !widgets_[index]) return true;
     QWidget* w = widgets_[index];
     if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || w == checkList_)
         return true; // stored as they are clicked
@@ -628,7 +644,6 @@ bool InterviewWindow::leaveControl(std::size_t index) {
         return false;
     }
     setWidgetText(index, fromCp1252(v.text));
-    if (auto* number = qobject_cast<NumberLineEdit*>(w)) number->showFormatted();
     flow_->CommitControl(index);
     return true;
 }

@@ -38,7 +38,7 @@ class InterviewWindow : public QWidget, public InterviewPageView {
     // Shows model's pages (from now on, also while the interview starts),
     // driven by flow once it runs. Both live until detach().
     void attach(PageModel& model);
-    void setFlow(InterviewFlow* flow) { flow_ = flow; }
+    void setFlow(InterviewFlow* flow);
     void detach();
     bool isAttached() const { return model_ != nullptr; }
 
@@ -79,6 +79,8 @@ class InterviewWindow : public QWidget, public InterviewPageView {
     void finishPage();
     void showHint(std::size_t index);
     void fillPagesMenu();
+    // Back goes to the page before; there is none on the first page.
+    void refreshBack();
 
     // Input.
     QString widgetText(std::size_t index) const;
@@ -122,8 +124,8 @@ class InterviewWindow : public QWidget, public InterviewPageView {
     QWidget* hintBox_;
     QButtonGroup* options_ = nullptr;
     QAbstractButton* reviewYes_ = nullptr;
-    std::vector<QWidget*> widgets_;   // per model control; null when not shown
-    std::vector<QWidget*> tabOrder_;  // the page's controls in reading order
+    std::vector<QWidget*> widgets_;  // per model control; null when not shown
+    std::vector<QWidget*> tabOrder_; // the page's controls in reading order
     QListWidget* checkList_ = nullptr;
     std::vector<std::size_t> checkListItems_;
 };

@@ -171,8 +171,9 @@ MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
     connect(interview_, &InterviewWindow::closeRequested, this,
             [this] { run(Command::ReturnToMainScreen); });
     connect(interview_, &InterviewWindow::termClicked, this, &MainWindow::showDefinitionOf);
-    connect(interview_, &InterviewWindow::helpRequested, this,
-            [this](const QString& what) { notAvailableYet(QStringLiteral("Help (%1)").arg(what)); });
+    connect(interview_, &InterviewWindow::helpRequested, this, [this](const QString& what) {
+        notAvailableYet(QStringLiteral("Help (%1)").arg(what));
+    });
 
     createActions();
     createToolbars();

@@ -3,7 +3,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
 #include <QLabel>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "platform/encoding.h"
 
@@ -96,8 +98,7 @@ QRect QuestionPane::linkRect(int k) const {
             const QTextLine line = layout->lineForTextPosition(frag.position() - b.position());
             const qreal x = line.cursorToX(frag.position() - b.position());
             const QPointF origin = layout->position();
-            const QRect r(int(origin.x() + x), int(origin.y() + line.y()), 12,
-                          int(line.height()));
+            const QRect r(int(origin.x() + x), int(origin.y() + line.y()), 12, int(line.height()));
             return r.translated(label_->contentsRect().topLeft());
         }
     return {};

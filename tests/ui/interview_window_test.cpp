@@ -92,7 +92,7 @@ QWidget* focused() {
 
 template <class T = QWidget> T* field(MainWindow& window, const char* token) {
     return window.interviewWindow()->findChild<T*>(QStringLiteral("field-") +
-                                                    QString::fromLatin1(token));
+                                                   QString::fromLatin1(token));
 }
 
 // Types into the control that has the focus, then presses a key.
@@ -100,6 +100,8 @@ void type(const QString& text, Qt::Key then = Qt::Key_Tab) {
     ASSERT_NE(focused(), nullptr);
     QTest::keyClicks(focused(), text);
     QTest::keyClick(focused(), then);
+    // Enter presses Next after the key's own event.
+    QApplication::processEvents();
 }
 
 std::string documentText(MainWindow& window) {
@@ -116,10 +118,10 @@ std::string assembled(const Folder& folder, const QString& templatePath, const s
     const fs::path out = folder.dir / "assembled.lcr";
     std::ofstream(answers) << json;
     std::ostringstream o, e;
-    EXPECT_EQ(runAssemble({templatePath.toStdString(), "--answers", answers.string(), "-o",
-                           out.string()},
-                          o, e),
-              0)
+    EXPECT_EQ(
+        runAssemble({templatePath.toStdString(), "--answers", answers.string(), "-o", out.string()},
+                    o, e),
+        0)
         << e.str();
     testing::RecordingNotifier notifier;
     SessionDocumentHost host;
@@ -189,6 +191,7 @@ TEST(InterviewWindow, APromissoryNoteIsAnsweredFromTheFirstPageToThePreview) {
     // One payment on a date typed the short way and shown the long way.
     ASSERT_TRUE(question(window).startsWith("How will Bob repay the loan"));
     QTest::keyClick(focused(), Qt::Key_Return);
+    QApplication::processEvents();
     ASSERT_TRUE(question(window).startsWith("On what date must Bob repay"));
     type("3/15/27");
     EXPECT_EQ(field<QLineEdit>(window, "DUED")->text(), "March 15, 2027");
