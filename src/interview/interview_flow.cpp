@@ -245,6 +245,9 @@ void InterviewFlow::NextPage() {
         if (view_.reviewAnswerIsYes()) {
             flags_.reviewDone = 1;
             state_ = Reviewing;
+            // The page now shown is a reviewed page: the next Next commits it
+            // and goes on. (Left at the prompt's state, that Next did nothing.)
+            previousState_ = Reviewing;
             if (advance(true)) presentPage();
         } else {
             view_.requestPreview();

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/auto_correct.h"
 #include "app/page_model.h"
 #include "app/preferences.h"
 #include "interview/interview_flow.h"
@@ -242,6 +243,7 @@ void InterviewWindow::pageShown(const PageModel& model) {
     clearPage();
     question_->showText(model.question());
     hintBox_->show();
+    autoCorrect_ = preferences_.autoCorrect();
     rowsHost_->show();
     buildRows(model);
     page_->show(); // a child added to a window already on screen
@@ -633,6 +635,10 @@ void InterviewWindow::toggled(std::size_t index, bool on) {
 }
 
 bool InterviewWindow::leaveControl(std::size_t index) {
+    return readControl(index, true);
+}
+
+bool InterviewWindow::readControl(std::size_t index, bool commit) {
     if (building_ || !model_ || !flow_ || index >= widgets_.size() || !widgets_[index]) return true;
     QWidget* w = widgets_[index];
     if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || w == checkList_)
@@ -644,7 +650,7 @@ bool InterviewWindow::leaveControl(std::size_t index) {
         return false;
     }
     setWidgetText(index, fromCp1252(v.text));
-    flow_->CommitControl(index);
+    if (commit) flow_->CommitControl(index);
     return true;
 }
 
@@ -658,9 +664,13 @@ void InterviewWindow::refuse(const EnteredValue& v, std::size_t index) {
 }
 
 bool InterviewWindow::storeFocusedControl() {
+    return readFocusedControl(true);
+}
+
+bool InterviewWindow::readFocusedControl(bool commit) {
     if (!model_ || reviewing_ || closing_) return true;
-    const int index = indexOfWidget(QApplication::focusWidget());
-    return index < 0 || leaveControl(std::size_t(index));
+    const int index = indexOfWidget(window()->focusWidget());
+    return index < 0 || readControl(std::size_t(index), commit);
 }
 
 bool InterviewWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -681,6 +691,7 @@ bool InterviewWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (autoCorrect_ && !key->text().isEmpty()) autoCorrect(watched, key->text());
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (handleEnter(watched, key->modifiers() & Qt::ControlModifier)) return true;
         } else if (key->key() == Qt::Key_Escape) {
@@ -694,6 +705,29 @@ bool InterviewWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void InterviewWindow::autoCorrect(QObject* watched, const QString& typed) {
+    const std::string c = toCp1252(typed.left(1));
+    if (c.size() != 1 || !IsWordSeparator(c[0])) return;
+    // Plain text boxes only: masked, date and number boxes take no words.
+    if (qobject_cast<MaskedLineEdit*>(watched) || qobject_cast<DateLineEdit*>(watched) ||
+        qobject_cast<NumberLineEdit*>(watched))
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+        const auto fix = AutoCorrectOnSeparator(toCp1252(edit->text().left(edit->cursorPosition())),
+                                                edit->hasSelectedText());
+        if (!fix) return;
+        edit->cursorBackward(true, int(fix->remove));
+        edit->insert(fromCp1252(fix->insert));
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(watched)) {
+        QTextCursor cursor = box->textCursor();
+        const QString before = box->toPlainText().left(cursor.position());
+        const auto fix = AutoCorrectOnSeparator(toCp1252(before), cursor.hasSelection());
+        if (!fix) return;
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, int(fix->remove));
+        cursor.insertText(fromCp1252(fix->insert));
+    }
+}
+
 bool InterviewWindow::handleEnter(QObject* watched, bool ctrl) {
     // An open list or calendar takes its own Enter.
     if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->view()->isVisible())
@@ -701,7 +735,7 @@ bool InterviewWindow::handleEnter(QObject* watched, bool ctrl) {
     EnterKeyContext c;
     c.mode = enterMode_;
     const int index = indexOfWidget(watched);
-    c.onPageControl = index >= 0 || (reviewYes_ && qobject_cast<QRadioButton*>(watched));
+    c.onPageControl = index >= 0; // the review's Yes and No finish their page
     QWidget* w = index >= 0 ? widgets_[std::size_t(index)] : qobject_cast<QWidget*>(watched);
     c.onLastControl = !tabOrder_.empty() && w == tabOrder_.back();
     c.lastIsOption = !tabOrder_.empty() && qobject_cast<QRadioButton*>(tabOrder_.back());
@@ -715,14 +749,23 @@ bool InterviewWindow::handleEnter(QObject* watched, bool ctrl) {
         enterMode_ = RecordEnterKeyChoice(preferences_, yes);
         c.mode = enterMode_;
         action = EnterKeyAction(c);
+        // The question box had the focus; the window takes it back.
+        window()->activateWindow();
+        if (w) w->setFocus(Qt::OtherFocusReason);
     }
     switch (action) {
     case EnterAction::AskFirst:
     case EnterAction::NewLine:
         return false;
-    case EnterAction::MoveOn:
-        focusNextChild();
+    case EnterAction::MoveOn: {
+        // The next control of the page, as Tab goes.
+        const auto at = std::find(tabOrder_.begin(), tabOrder_.end(), w);
+        if (at != tabOrder_.end() && at + 1 != tabOrder_.end())
+            (*(at + 1))->setFocus(Qt::TabFocusReason);
+        else
+            focusNextChild();
         return true;
+    }
     case EnterAction::PressDelete:
         QTimer::singleShot(0, deleteInstance_, &QToolButton::click);
         return true;
@@ -745,14 +788,14 @@ void InterviewWindow::next() {
     if (!model_ || !flow_) return;
     if (reviewing_)
         model_->answerReviewPrompt(reviewYes_ && reviewYes_->isChecked());
-    else if (!storeFocusedControl())
+    else if (!readFocusedControl(false)) // Next stores the whole page
         return;
     flow_->NextPage();
     afterFlow();
 }
 
 void InterviewWindow::back() {
-    if (!model_ || !flow_ || !storeFocusedControl()) return;
+    if (!model_ || !flow_ || !readFocusedControl(false)) return;
     flow_->BackPage();
     afterFlow();
 }

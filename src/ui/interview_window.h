@@ -86,11 +86,16 @@ class InterviewWindow : public QWidget, public InterviewPageView {
     QString widgetText(std::size_t index) const;
     void setWidgetText(std::size_t index, const QString& text);
     bool leaveControl(std::size_t index);
+    // Takes the control's text into the model; commit stores it as leaving does.
+    bool readControl(std::size_t index, bool commit);
+    bool readFocusedControl(bool commit);
     void typedInto(std::size_t index);
     void toggled(std::size_t index, bool on);
     void refuse(const EnteredValue& v, std::size_t index);
     int indexOfWidget(const QObject* widget) const;
     bool handleEnter(QObject* watched, bool ctrl);
+    // AutoCorrect before a separator typed into a text box.
+    void autoCorrect(QObject* watched, const QString& typed);
 
     // Buttons; each runs after the event that asked for it.
     void next();
@@ -106,6 +111,7 @@ class InterviewWindow : public QWidget, public InterviewPageView {
     bool building_ = false;
     bool reviewing_ = false;
     bool closing_ = false;
+    bool autoCorrect_ = true;
 
     QuestionPane* question_;
     QuestionPane* hint_;

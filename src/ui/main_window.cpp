@@ -583,7 +583,8 @@ void MainWindow::run(Command c) {
         openWithDialog();
         break;
     case Command::Save:
-        if (session_->save()) recent_.add(doc.path());
+        // A document without a file yet is saved as a new one.
+        if (doc.hasFile() ? session_->save() : doc.SaveAs()) recent_.add(doc.path());
         break;
     case Command::SaveAs:
         if (doc.SaveAs()) recent_.add(doc.path());

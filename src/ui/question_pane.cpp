@@ -89,6 +89,7 @@ QRect QuestionPane::linkRect(int k) const {
     doc.setHtml(label_->text());
     doc.setTextWidth(label_->contentsRect().width());
     doc.setDocumentMargin(0);
+    doc.size(); // lays the text out
     const QString anchor = QString::number(k);
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -96,6 +97,7 @@ QRect QuestionPane::linkRect(int k) const {
             if (frag.charFormat().anchorHref() != anchor) continue;
             const QTextLayout* layout = b.layout();
             const QTextLine line = layout->lineForTextPosition(frag.position() - b.position());
+            if (!line.isValid()) return {};
             const qreal x = line.cursorToX(frag.position() - b.position());
             const QPointF origin = layout->position();
             const QRect r(int(origin.x() + x), int(origin.y() + line.y()), 12, int(line.height()));

@@ -342,6 +342,11 @@ TEST(InterviewFlow, TheReviewPromptOffersTheIncompletePages) {
         } else {
             EXPECT_GT(i.view->shownPages().size(), before) << "an incomplete page is shown again";
             EXPECT_EQ(i.flow->flowState(), InterviewFlow::Reviewing);
+            // One Next leaves the reviewed page for the next incomplete one.
+            const std::string reviewed = i.view->shownPages().back().code;
+            i.flow->NextPage();
+            ASSERT_GT(i.view->shownPages().size(), before + 1) << "the first Next was lost";
+            EXPECT_NE(i.view->shownPages().back().code, reviewed);
         }
     }
 }

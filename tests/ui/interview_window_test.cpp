@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -28,9 +29,11 @@
 #include "cli/assemble_command.h"
 #include "document/document_text.h"
 #include "interview/interview_flow.h"
+#include "platform/program_folders.h"
 #include "support/bundled_templates.h"
 #include "support/recording_notifier.h"
 #include "ui/calculator_popup.h"
+#include "ui/definition_popup.h"
 #include "ui/entry_controls.h"
 #include "ui/interview_window.h"
 #include "ui/main_window.h"
@@ -50,9 +53,16 @@ struct Folder {
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                std::to_string(::getpid()));
         fs::remove_all(dir);
-        fs::create_directories(dir);
+        fs::create_directories(dir / "home");
+        // The user's settings of this test alone (the Enter key's choice is kept there).
+        home = qgetenv("LAWCRATE_HOME");
+        qputenv("LAWCRATE_HOME", QByteArray::fromStdString((dir / "home").string()));
     }
-    ~Folder() { fs::remove_all(dir); }
+    ~Folder() {
+        qputenv("LAWCRATE_HOME", home);
+        fs::remove_all(dir);
+    }
+    QByteArray home;
     QString bundled(const char* name) const {
         testing::writeFile(dir / (std::string(name) + ".CSI"), testing::bundledTemplateBytes(name));
         return QString::fromStdString((dir / (std::string(name) + ".CSI")).string());
@@ -86,8 +96,13 @@ template <class T, class Act> void whenModal(Act act) {
     poll->start();
 }
 
+// The control with the keyboard focus in the main window. (Without a window
+// manager a closed pop-up may leave no window active.)
 QWidget* focused() {
-    return QApplication::focusWidget();
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<MainWindow*>(top) && top->isVisible()) return top->focusWidget();
+    return nullptr;
 }
 
 template <class T = QWidget> T* field(MainWindow& window, const char* token) {
@@ -130,7 +145,24 @@ std::string assembled(const Folder& folder, const QString& templatePath, const s
     return session.document().text()->control().text();
 }
 
+// A message box nobody expected fails the test instead of holding it.
+void failOnForgottenMessageBoxes(QWidget& owner) {
+    auto* watch = new QTimer(&owner);
+    watch->setInterval(250);
+    QObject::connect(watch, &QTimer::timeout, [watch, seen = 0]() mutable {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        seen = box ? seen + 1 : 0;
+        if (seen < 8) return;
+        ADD_FAILURE() << "unexpected message: " << box->text().toStdString();
+        seen = 0;
+        box->reject();
+        (void)watch;
+    });
+    watch->start();
+}
+
 void startIn(MainWindow& window) {
+    failOnForgottenMessageBoxes(window);
     window.resize(1100, 800);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -226,6 +258,181 @@ TEST(InterviewWindow, APromissoryNoteIsAnsweredFromTheFirstPageToThePreview) {
                             "BZIP": "62565", "AMNT": 2500, "INTR": true, "RATE": 6.5,
                             "LUMP": true, "DUED": "3/15/2027", "GSTA": "Illinois"})"));
     // Nothing to save now: leave without the prompt.
+    window.session().document().setModified(false);
+}
+
+TEST(InterviewWindow, TypingPutsShortSlipsRightAndTheFirstEnterAsksWhatEnterShouldDo) {
+    const Folder folder;
+    MainWindow window(folder.settings());
+    startIn(window);
+    ASSERT_TRUE(window.newDocument(folder.bundled("PMNOTE")));
+    auto* name = field<QLineEdit>(window, "LNAM");
+    ASSERT_EQ(focused(), name);
+    QTest::keyClicks(name, "teh Teh tehx adn ");
+    EXPECT_EQ(name->text(), "the The tehx and ");
+
+    // Enter on a box that is not the page's last asks once, and is kept.
+    QString asked;
+    whenModal<QMessageBox>([&asked](QMessageBox* box) {
+        asked = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    QTest::keyClick(name, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(asked, "Do you wish to use the enter key instead of the tab key?");
+    EXPECT_EQ(focused(), field(window, "LADR")) << "Yes: this Enter already moves on";
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(focused(), field(window, "LCTY")) << "and the next one without asking";
+    EXPECT_TRUE(window.preferences().enterAsTab());
+    EXPECT_TRUE(question(window).startsWith("Who is lending")) << "still the first page";
+    window.session().document().setModified(false);
+}
+
+// A small template with the boxes the promissory note lacks: a telephone
+// number and an amount worked out on the calculator; its review is on.
+constexpr const char* kContactSheet = R"(title Contact Sheet
+kind 4
+review yes
+font body "Times New Roman" 12
+paragraph normal body
+fields
+  text NAME "Name:" width 30
+  phone PHON "Telephone:"
+  number COST "Cost:" decimals 2 width 12 money
+  text NOTS "When to call:" width 30
+pages
+  page WHOS
+    ask NAME PHON
+    question Who is it?
+  page COST
+    ask COST
+    question What does it cost?
+  page CALL
+    ask NOTS
+    question When is the best time to call?
+body
+  normal: {NAME} can be reached at {PHON} {NOTS} and pays ${COST}.
+)";
+
+TEST(InterviewWindow, APastedPhoneNumberTheReviewOfAMissingAnswerAndTheCalculator) {
+    const Folder folder;
+    const QString sheet = folder.compiled("CONTAC", kContactSheet);
+    MainWindow window(folder.settings());
+    startIn(window);
+    ASSERT_TRUE(window.newDocument(sheet));
+    InterviewWindow& interview = *window.interviewWindow();
+
+    // The telephone number is pasted as written.
+    type("Pat Payer");
+    auto* phone = field<MaskedLineEdit>(window, "PHON");
+    ASSERT_EQ(focused(), phone);
+    EXPECT_EQ(phone->text(), "(   )    -    ");
+    QApplication::clipboard()->setText("(555) 123-4567");
+    QTest::keyClick(phone, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(phone->text(), "(555) 123-4567");
+    EXPECT_EQ(phone->value(), "5551234567");
+    QTest::keyClick(phone, Qt::Key_Backspace);
+    EXPECT_EQ(phone->value(), "555123456");
+    QTest::keyClicks(phone, "7a"); // the letter is refused
+    EXPECT_EQ(phone->value(), "5551234567");
+    QTest::mouseClick(interview.nextButton(), Qt::LeftButton);
+
+    // 7 + 5 on the calculator, opened from the keyboard.
+    ASSERT_TRUE(question(window).startsWith("What does it cost?"));
+    auto* cost = field<NumberLineEdit>(window, "COST");
+    ASSERT_EQ(focused(), cost);
+    QTest::keyClick(cost, Qt::Key_Down, Qt::AltModifier);
+    CalculatorPopup* calculator = cost->calculator();
+    ASSERT_TRUE(calculator && calculator->isVisible());
+    QTest::keyClicks(calculator, "7+5");
+    EXPECT_EQ(calculator->display(), "5");
+    QTest::keyClick(calculator, Qt::Key_Return);
+    EXPECT_FALSE(calculator->isVisible());
+    // Without a window manager nothing hands the activation back.
+    QApplication::setActiveWindow(&window);
+    EXPECT_EQ(cost->text(), "$12.00") << "worked out and checked as if the box was left";
+    EXPECT_NE(documentText(window).find("pays $12.00"), std::string::npos);
+    QTest::mouseClick(interview.nextButton(), Qt::LeftButton);
+
+    // The time to call is left blank: the review offers its page again.
+    ASSERT_TRUE(question(window).startsWith("When is the best time"));
+    QTest::mouseClick(interview.nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(question(window).startsWith("The program has determined"))
+        << question(window).toStdString();
+    auto* yes = interview.findChild<QRadioButton*>();
+    ASSERT_TRUE(yes && yes->isChecked() && yes->hasFocus());
+    QTest::keyClick(yes, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(question(window).startsWith("When is the best time"))
+        << question(window).toStdString();
+    ASSERT_EQ(focused(), field(window, "NOTS"));
+    type("after six", Qt::Key_Return);
+    ASSERT_TRUE(question(window).startsWith("Congratulations!")) << question(window).toStdString();
+
+    EXPECT_EQ(documentText(window),
+              assembled(folder, sheet,
+                        R"({"NAME": "Pat Payer", "PHON": "5551234567", "COST": 12,
+                            "NOTS": "after six"})"));
+    window.session().document().setModified(false);
+}
+
+TEST(InterviewWindow, ADocumentSavedMidInterviewReopensAtThePageWhereItStopped) {
+    const Folder folder;
+    const QString note = folder.bundled("PMNOTE");
+    const std::string saved = (folder.dir / "note.lcr").string();
+    {
+        MainWindow window(folder.settings());
+        startIn(window);
+        ASSERT_TRUE(window.newDocument(note));
+        type("Lena Lender");
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        type("", Qt::Key_Return);
+        ASSERT_TRUE(question(window).startsWith("Who is borrowing"))
+            << question(window).toStdString();
+        QTest::keyClicks(focused(), "Bob Borrower");
+
+        // Closing asks to save; Cancel keeps everything open.
+        whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
+        EXPECT_FALSE(window.close());
+        EXPECT_EQ(window.mode(), ApplicationMode::Interview);
+
+        whenModal<QFileDialog>([&saved](QFileDialog* dialog) {
+            dialog->selectFile(QString::fromStdString(saved));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        window.action(Command::Save)->trigger();
+        ASSERT_TRUE(fs::exists(saved));
+        EXPECT_FALSE(window.session().document().isModified());
+    }
+    MainWindow window(folder.settings());
+    startIn(window);
+    ASSERT_TRUE(window.openDocument(QString::fromStdString(saved)));
+    ASSERT_EQ(window.mode(), ApplicationMode::Interview);
+    EXPECT_TRUE(question(window).startsWith("Who is borrowing")) << question(window).toStdString();
+    EXPECT_EQ(field<QLineEdit>(window, "BNAM")->text(), "Bob Borrower");
+    EXPECT_TRUE(window.interviewWindow()->backButton()->isEnabled());
+    EXPECT_EQ(documentText(window),
+              assembled(folder, note, R"({"LNAM": "Lena Lender", "BNAM": "Bob Borrower"})"));
+}
+
+TEST(InterviewWindow, ALinkInTheQuestionShowsTheTermsDefinition) {
+    const Folder folder;
+    MainWindow window(folder.settings());
+    startIn(window);
+    ASSERT_TRUE(window.openDictionary(ProgramDataFolder() + "/data/AppData.dat"));
+    ASSERT_TRUE(window.newDocument(folder.bundled("PMNOTE")));
+    QuestionPane* pane = window.interviewWindow()->questionPane();
+    const QRect link = pane->linkRect(0);
+    ASSERT_TRUE(link.isValid());
+    QTest::mouseClick(pane->label(), Qt::LeftButton, Qt::NoModifier, link.center());
+    auto* popup = qobject_cast<DefinitionPopup*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->title().isEmpty());
+    EXPECT_FALSE(popup->definition().isEmpty());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     window.session().document().setModified(false);
 }
 
