@@ -23,24 +23,33 @@ TEST(InterviewKeys, EnterFollowsTheModeAndWhereTheFocusIs) {
         EnterAction action;
     };
     const std::vector<Case> cases = {
-        {"first Enter on a control asks", {M::NotAsked, true, false, false, false, false, false},
+        {"first Enter on a control asks",
+         {M::NotAsked, true, false, false, false, false, false},
          A::AskFirst},
-        {"not asked on the last control", {M::NotAsked, true, true, false, false, false, false},
+        {"not asked on the last control",
+         {M::NotAsked, true, true, false, false, false, false},
          A::PressNext},
         {"not asked when the page ends with options",
-         {M::NotAsked, true, false, true, false, false, false}, A::PressNext},
-        {"not asked on a button", {M::NotAsked, false, false, false, false, false, false},
+         {M::NotAsked, true, false, true, false, false, false},
+         A::PressNext},
+        {"not asked on a button",
+         {M::NotAsked, false, false, false, false, false, false},
          A::PressNext},
         {"as Tab it moves on", {M::AsTab, true, false, false, false, false, false}, A::MoveOn},
         {"as Tab on the last control it presses Next",
-         {M::AsTab, true, true, false, false, false, false}, A::PressNext},
-        {"as usual it presses Next", {M::AsUsual, true, false, false, false, false, false},
+         {M::AsTab, true, true, false, false, false, false},
+         A::PressNext},
+        {"as usual it presses Next",
+         {M::AsUsual, true, false, false, false, false, false},
          A::PressNext},
         {"Ctrl+Enter in the multi-line box is a new line",
-         {M::AsTab, true, false, false, true, true, false}, A::NewLine},
+         {M::AsTab, true, false, false, true, true, false},
+         A::NewLine},
         {"plain Enter in the multi-line box moves on as Tab",
-         {M::AsTab, true, false, false, true, false, false}, A::MoveOn},
-        {"on the delete button it deletes", {M::AsUsual, false, false, false, false, false, true},
+         {M::AsTab, true, false, false, true, false, false},
+         A::MoveOn},
+        {"on the delete button it deletes",
+         {M::AsUsual, false, false, false, false, false, true},
          A::PressDelete},
     };
     for (const Case& c : cases) {
@@ -50,8 +59,8 @@ TEST(InterviewKeys, EnterFollowsTheModeAndWhereTheFocusIs) {
 }
 
 TEST(InterviewKeys, TheAnswerToTheQuestionIsKeptForLaterRuns) {
-    const fs::path path = fs::path(::testing::TempDir()) /
-                          ("enter-keys-" + std::to_string(::getpid()) + ".ini");
+    const fs::path path =
+        fs::path(::testing::TempDir()) / ("enter-keys-" + std::to_string(::getpid()) + ".ini");
     fs::remove(path);
     Preferences prefs(path.string());
     EXPECT_EQ(ReadEnterKeyMode(prefs), EnterKeyMode::NotAsked);
