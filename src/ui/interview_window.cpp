@@ -87,6 +87,7 @@ void InterviewWindow::buildFrame() {
     deleteInstance_->setText(QStringLiteral("Delete"));
     deleteInstance_->setToolTip(QStringLiteral("Delete this repetition"));
     deleteInstance_->setAccessibleName(QStringLiteral("Delete this repetition"));
+    deleteInstance_->setObjectName(QStringLiteral("delete-repetition"));
     deleteInstance_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     deleteInstance_->hide();
     connect(deleteInstance_, &QToolButton::clicked, this, [this] {
@@ -174,6 +175,7 @@ void InterviewWindow::buildFrame() {
     pages_ = new QToolButton;
     pages_->setText(QStringLiteral("Pa&ges"));
     pages_->setAccessibleName(QStringLiteral("Pages"));
+    pages_->setObjectName(QStringLiteral("pages"));
     pages_->setToolTip(QStringLiteral("Go back to a page answered before"));
     pages_->setPopupMode(QToolButton::InstantPopup);
     pages_->setMenu(new QMenu(pages_));

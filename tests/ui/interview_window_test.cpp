@@ -436,5 +436,102 @@ TEST(InterviewWindow, ALinkInTheQuestionShowsTheTermsDefinition) {
     window.session().document().setModified(false);
 }
 
+// Opens the menu of button and chooses its entry whose text contains part.
+bool chooseFromMenu(QToolButton* button, const QString& part) {
+    bool chosen = false;
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, part, &chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        poll->stop();
+        poll->deleteLater();
+        for (QAction* a : menu->actions())
+            if (a->text().contains(part)) {
+                menu->close();
+                a->trigger();
+                chosen = true;
+                return;
+            }
+        menu->close();
+    });
+    poll->start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    return chosen;
+}
+
+TEST(InterviewWindow, AWillWithThreeChildrenTheSecondDeletedAndAJumpBackThroughThePageList) {
+    const Folder folder;
+    const QString will = folder.bundled("SINGEL");
+    MainWindow window(folder.settings());
+    startIn(window);
+    ASSERT_TRUE(window.newDocument(will));
+    InterviewWindow& interview = *window.interviewWindow();
+    auto next = [&] { QTest::mouseClick(interview.nextButton(), Qt::LeftButton); };
+
+    ASSERT_TRUE(question(window).startsWith("Who is making this will"));
+    type("Tess Testator");
+    type("Springfield");
+    type("Clark");
+    auto* state = field<QComboBox>(window, "TSTA");
+    ASSERT_EQ(focused(), state);
+    QTest::keyClicks(state, "Oh");
+    EXPECT_EQ(state->currentText(), "Ohio");
+    next();
+    ASSERT_TRUE(question(window).startsWith("Who should carry out"));
+    type("Eve Executor");
+    type("Columbus, Ohio");
+    next();
+    next(); // no alternate executor
+    ASSERT_TRUE(question(window).startsWith("Do you have any children"));
+    auto* kids = field<QCheckBox>(window, "KIDS");
+    ASSERT_EQ(focused(), kids);
+    QTest::keyClick(kids, Qt::Key_Space);
+    EXPECT_TRUE(kids->isChecked());
+    next();
+
+    const std::vector<std::pair<QString, QString>> children = {
+        {"Amy", "1/2/1990"}, {"Ben", "3/4/2015"}, {"Cal", "5/6/1995"}};
+    for (const auto& [name, born] : children) {
+        ASSERT_TRUE(question(window).startsWith("Tell us about your child"))
+            << question(window).toStdString();
+        type(name);
+        type(born);
+        next();
+    }
+    // A blank child ends the series.
+    ASSERT_TRUE(question(window).startsWith("Tell us about your child"));
+    next();
+    ASSERT_FALSE(question(window).startsWith("Tell us about your child"));
+
+    // Ben, the second child, through the page list; then deleted.
+    auto* pages = interview.findChild<QToolButton*>("pages");
+    ASSERT_TRUE(chooseFromMenu(pages, "(2)"));
+    ASSERT_EQ(field<QLineEdit>(window, "CNAM")->text(), "Ben");
+    auto* remove = interview.findChild<QToolButton*>("delete-repetition");
+    ASSERT_TRUE(remove && remove->isVisible() && remove->isEnabled());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QApplication::processEvents();
+    // Deleting goes back a page, to the first child; the third moved up.
+    EXPECT_EQ(field<QLineEdit>(window, "CNAM")->text(), "Amy");
+    ASSERT_TRUE(chooseFromMenu(pages, "(2)"));
+    EXPECT_EQ(field<QLineEdit>(window, "CNAM")->text(), "Cal");
+    EXPECT_FALSE(chooseFromMenu(pages, "(3)")) << "two children are left";
+
+    // Back to the first page through the list.
+    ASSERT_TRUE(chooseFromMenu(pages, "1. "));
+    EXPECT_TRUE(question(window).startsWith("Who is making this will"));
+    EXPECT_EQ(field<QLineEdit>(window, "TNAM")->text(), "Tess Testator");
+
+    EXPECT_EQ(documentText(window),
+              assembled(folder, will,
+                        R"({"TNAM": "Tess Testator", "TCTY": "Springfield", "TCNT": "Clark",
+                            "TSTA": "Ohio", "ENAM": "Eve Executor", "ECTY": "Columbus, Ohio",
+                            "KIDS": true, "CNAM": ["Amy", "Cal"],
+                            "CBRT": ["1/2/1990", "5/6/1995"]})"));
+    window.session().document().setModified(false);
+}
+
 } // namespace
 } // namespace lawcrate
