@@ -26,9 +26,15 @@ LaunchRequest ParseLaunchRequest(const QStringList& arguments) {
         QStringLiteral("FILE"));
     const QCommandLineOption view(
         QStringLiteral("view"),
-        QStringLiteral("Diagnostics: show the document in the preview or the editor, or the "
-                       "preferences or toolbars dialog."),
-        QStringLiteral("preview|editor|preferences|toolbars"));
+        QStringLiteral("Diagnostics: show the document in the preview or the editor, the "
+                       "preferences or toolbars dialog, or in the interview the first date "
+                       "box's calendar, the first number box's calculator or the question's "
+                       "first definition."),
+        QStringLiteral("preview|editor|preferences|toolbars|calendar|calculator|definition"));
+    const QCommandLineOption next(QStringLiteral("next"),
+                                  QStringLiteral("Diagnostics: press Next N times in the "
+                                                 "interview."),
+                                  QStringLiteral("N"));
     const QCommandLineOption hover(
         QStringLiteral("hover"),
         QStringLiteral("Diagnostics: point at a main screen button (new, open, advisor, online)."),
@@ -36,7 +42,8 @@ LaunchRequest ParseLaunchRequest(const QStringList& arguments) {
     const QCommandLineOption quitWhenShown(
         QStringLiteral("quit-when-shown"),
         QStringLiteral("Diagnostics: quit as soon as the main window is painted."));
-    for (const auto* option : {&help, &print, &printTo, &screenshot, &view, &hover, &quitWhenShown})
+    for (const auto* option :
+         {&help, &print, &printTo, &screenshot, &view, &hover, &next, &quitWhenShown})
         parser.addOption(*option);
     parser.addPositionalArgument(QStringLiteral("document"),
                                  QStringLiteral("A saved document or a template to open."));
@@ -60,6 +67,7 @@ LaunchRequest ParseLaunchRequest(const QStringList& arguments) {
     request.screenshot = parser.value(screenshot);
     request.view = parser.value(view);
     request.hover = parser.value(hover);
+    request.nextPresses = parser.value(next).toInt();
     request.quitWhenShown = parser.isSet(quitWhenShown);
     return request;
 }

@@ -21,6 +21,7 @@ struct LaunchRequest {
     QString error; // a command line the parser refused
     // Diagnostics.
     QString screenshot, view, hover;
+    int nextPresses = 0;        // Next pressed in the interview before the picture
     bool quitWhenShown = false; // for timing the start-up
 };
 

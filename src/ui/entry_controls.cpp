@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
@@ -58,6 +59,8 @@ void placeBelow(QWidget* popup, const QWidget* box) {
 // --- Masked box ---
 
 MaskedLineEdit::MaskedLineEdit(FieldKind kind, QWidget* parent) : QLineEdit(parent) {
+    // Every blank of the mask as wide as a digit, so the user sees where to type.
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     engine_.setMaskType(maskTypeOf(kind));
     QLineEdit::setText(fromCp1252(engine_.display()));
 }
@@ -182,6 +185,8 @@ void DateLineEdit::openCalendar() {
         calendar_ = new QCalendarWidget;
         calendar_->setAccessibleName(QStringLiteral("Calendar"));
         calendar_->setGridVisible(true);
+        calendar_->setFirstDayOfWeek(Qt::Sunday);
+        calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         auto* layout = new QVBoxLayout(popup_);
         layout->setContentsMargins(1, 1, 1, 1);
         layout->addWidget(calendar_);

@@ -75,6 +75,8 @@ InterviewWindow::~InterviewWindow() {
 
 void InterviewWindow::buildFrame() {
     setAutoFillBackground(true);
+    // A steady height from page to page: 220 pixels at 96 dots per inch.
+    setMinimumHeight(logicalDpiY() * 220 / 96);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(10, 8, 10, 8);
     outer->setSpacing(12);
@@ -290,9 +292,13 @@ void InterviewWindow::buildRows(const PageModel& model) {
                 pendingLabel->setBuddy(w);
                 pendingLabel = nullptr;
             }
-            line->addWidget(w, w->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding);
+            line->addWidget(w, qobject_cast<QPlainTextEdit*>(w) ? 1 : 0);
         }
-        line->addStretch(1);
+        // A multi-line box takes the row's width; other rows keep to the left.
+        bool expands = false;
+        for (int k = 0; k < line->count(); ++k)
+            expands |= qobject_cast<QPlainTextEdit*>(line->itemAt(k)->widget()) != nullptr;
+        if (!expands) line->addStretch(1);
         rows->addLayout(line);
     }
 }
@@ -413,6 +419,7 @@ QWidget* InterviewWindow::makeControl(const PageModel& model, std::size_t index,
                                                          model.showsDollarSign(index)),
                                        notifier_);
         box->setText(fromCp1252(c.text));
+        box->prepareForReading(); // the answer with its decimals and sign
         box->setFixedWidth((chars + 3) * averageChar + 24);
         connect(box, &NumberLineEdit::calculated, this, [this, index] { leaveControl(index); });
         w = box;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
 #include <QSplashScreen>
 #include <QStorageInfo>
 #include <QTimer>
@@ -18,9 +20,12 @@
 #include "platform/user_folders.h"
 #include "template/template_folders.h"
 #include "ui/command_line.h"
+#include "ui/entry_controls.h"
+#include "ui/interview_window.h"
 #include "ui/main_screen.h"
 #include "ui/main_window.h"
 #include "ui/preferences_dialog.h"
+#include "ui/question_pane.h"
 #include "ui/single_instance.h"
 #include "ui/svg_picture.h"
 #include "ui/toolbars_dialog.h"
@@ -126,6 +131,17 @@ int main(int argc, char** argv) {
     else if (request.view == QStringLiteral("editor"))
         window.showDocumentIn(lawcrate::ApplicationMode::Editor);
     if (!request.hover.isEmpty()) window.mainScreen()->pointAt(request.hover);
+    for (int i = 0; i < request.nextPresses; ++i)
+        window.interviewWindow()->nextButton()->click();
+    if (request.view == QStringLiteral("calendar")) {
+        if (auto* box = window.interviewWindow()->findChild<lawcrate::DateLineEdit*>())
+            box->openCalendar();
+    } else if (request.view == QStringLiteral("calculator")) {
+        if (auto* box = window.interviewWindow()->findChild<lawcrate::NumberLineEdit*>())
+            box->openCalculator();
+    } else if (request.view == QStringLiteral("definition")) {
+        window.interviewWindow()->questionPane()->activateLink(0);
+    }
     // The preferences sheet, shown without waiting for it, for its picture.
     std::unique_ptr<QDialog> sheet;
     if (request.view == QStringLiteral("preferences"))
@@ -142,7 +158,15 @@ int main(int argc, char** argv) {
     } else if (diagnostics) {
         QWidget* shown = sheet ? static_cast<QWidget*>(sheet.get()) : &window;
         QTimer::singleShot(300, &window, [shown, file = request.screenshot] {
-            QCoreApplication::exit(shown->grab().save(file) ? 0 : 1);
+            // Pop-ups are windows of their own: drawn over the picture where they lie.
+            QPixmap picture = shown->grab();
+            QPainter painter(&picture);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != shown && top->isVisible() && top->windowType() == Qt::Popup)
+                    painter.drawPixmap(top->geometry().topLeft() - shown->geometry().topLeft(),
+                                       top->grab());
+            painter.end();
+            QCoreApplication::exit(picture.save(file) ? 0 : 1);
         });
     }
     return app.exec();

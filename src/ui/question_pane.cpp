@@ -78,6 +78,11 @@ void QuestionPane::showPlainText(const QString& text, bool large) {
     showText(shown, large);
 }
 
+void QuestionPane::activateLink(int k) {
+    if (k < 0 || std::size_t(k) >= terms_.size()) return;
+    emit termClicked(terms_[k], label_->mapToGlobal(linkRect(k).bottomLeft()));
+}
+
 QString QuestionPane::plainText() const {
     return plain_;
 }

@@ -24,6 +24,8 @@ class QuestionPane : public QScrollArea {
     // Where the link to term k is drawn, for clicks in tests.
     QRect linkRect(int k) const;
     QLabel* label() const { return label_; }
+    // As a click on link k does.
+    void activateLink(int k);
 
   signals:
     // term is UTF-8, globalPosition where it was clicked.
