@@ -1,21 +1,29 @@
 // The desktop program as a user waits for it: from starting the program to
-// the main screen painted, and from opening a saved document of about 100
-// pages to its preview painted.
+// the main screen painted, from opening a saved document of about 100 pages
+// to its preview painted, and in the interview from a keystroke to the
+// document following it and from Next to the next page shown.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include "document/document.h"
+#include "document/document_text.h"
 #include "platform/runtime_folder.h"
 #include "support/bundled_templates.h"
 #include "support/long_will.h"
 #include "support/recording_notifier.h"
 #include "ui/document_view.h"
+#include "ui/interview_window.h"
 #include "ui/main_window.h"
+#include "ui/question_pane.h"
 
 extern char** environ;
 
@@ -88,7 +96,88 @@ void openToPreviewPainted(benchmark::State& state) {
     fs::remove_all(folder);
 }
 
+// The interview of the largest bundled template in the main window, at its
+// first page.
+struct InterviewOnScreen {
+    fs::path folder = fs::temp_directory_path() / "lawcrate-interview-bench";
+    Document::Settings settings;
+    std::unique_ptr<MainWindow> window;
+    InterviewOnScreen() {
+        fs::create_directories(folder);
+        const std::string path = (folder / "GENPOA.CSI").string();
+        testing::writeFile(path, testing::bundledTemplateBytes("GENPOA"));
+        settings.templateFolders = {folder.string()};
+        window = std::make_unique<MainWindow>(settings);
+        window->resize(1100, 800);
+        window->show();
+        window->newDocument(QString::fromStdString(path));
+    }
+    ~InterviewOnScreen() {
+        window->session().document().setModified(false);
+        window.reset();
+        fs::remove_all(folder);
+    }
+};
+
+// A key pressed and released, as the window system delivers it.
+void press(QWidget* w, Qt::Key key) {
+    QTest::keyClick(w, key);
+}
+
+// One keystroke into the page's first box, from the key event to the
+// answer in the document's text (typing a letter, then taking it back).
+void keystrokeToDocumentText(benchmark::State& state) {
+    InterviewOnScreen screen;
+    auto* box = qobject_cast<QLineEdit*>(screen.window->interviewWindow()->controlWidget(0));
+    if (!box) {
+        state.SkipWithError("the first control is not a text box");
+        return;
+    }
+    const DocumentText& text = *screen.window->session().document().text();
+    box->setFocus();
+    bool letter = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string before = text.control().text();
+        state.ResumeTiming();
+        if (letter)
+            press(box, Qt::Key_A);
+        else
+            press(box, Qt::Key_Backspace);
+        letter = !letter;
+        state.PauseTiming();
+        const bool followed = text.control().text() != before;
+        state.ResumeTiming();
+        if (!followed) {
+            state.SkipWithError("the document did not follow the keystroke");
+            break;
+        }
+    }
+}
+
+// Next, from the key press to the next page built, laid out and painted
+// (Back, untimed, returns for the next round).
+void nextToPageShown(benchmark::State& state) {
+    InterviewOnScreen screen;
+    InterviewWindow& interview = *screen.window->interviewWindow();
+    const QString first = interview.questionPane()->plainText();
+    for (auto _ : state) {
+        interview.nextButton()->click();
+        interview.repaint();
+        state.PauseTiming();
+        const bool moved = interview.questionPane()->plainText() != first;
+        interview.backButton()->click();
+        state.ResumeTiming();
+        if (!moved) {
+            state.SkipWithError("Next did not show the next page");
+            break;
+        }
+    }
+}
+
 BENCHMARK(startToMainScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(keystrokeToDocumentText)->Unit(benchmark::kMillisecond);
+BENCHMARK(nextToPageShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(openToPreviewPainted)->Unit(benchmark::kMillisecond);
 
 } // namespace

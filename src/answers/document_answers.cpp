@@ -55,6 +55,12 @@ void DocumentAnswers::ClearAnswer(std::uint32_t token, std::uint16_t instance) {
         store_.Put(AnswerValue(), token, instance);
 }
 
+void DocumentAnswers::ClearAnswer(const CcsiField& field, std::uint16_t instance,
+                                  bool updateDisplay) {
+    ClearAnswer(field.token(), instance);
+    if (updateDisplay && onAnswerChanged) onAnswerChanged(field, instance);
+}
+
 void DocumentAnswers::DeleteRepeatInstance(const CcsiField& group, std::uint16_t instance) {
     const std::uint16_t instances = CountAnswers(group.token());
     // Every field moves its later instances down by one, also where it has

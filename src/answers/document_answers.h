@@ -34,6 +34,9 @@ class DocumentAnswers {
     // field's later instances: the last instance is removed, an earlier one
     // keeps an empty value.
     void ClearAnswer(std::uint32_t token, std::uint16_t instance);
+    // The same for a field; then, when asked, the composition hears of it as
+    // of any change, so that the text shows the answer's blank again.
+    void ClearAnswer(const CcsiField& field, std::uint16_t instance, bool updateDisplay);
     // Removes instance k of a repeat group: the group's word and the answers
     // of every field under it, each field's later instances moving down.
     void DeleteRepeatInstance(const CcsiField& group, std::uint16_t instance);

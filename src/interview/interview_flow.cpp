@@ -304,7 +304,7 @@ bool InterviewFlow::validatePage() {
         if (!c.field) continue;
         if (c.field->fieldKind() == FieldKind::Date) {
             if (c.text.empty()) {
-                if (state_ != SeriesPage) answers_.ClearAnswer(c.field->token(), pageInstance_);
+                if (state_ != SeriesPage) answers_.ClearAnswer(*c.field, pageInstance_, true);
                 continue;
             }
             if (ReadDateEntry(c.text, dateSettings(), clock_).isNull()) {
@@ -455,7 +455,9 @@ void InterviewFlow::CommitControl(std::size_t index) {
         // Clearing an answer removes that field's answer at this instance
         // only; the field's later instances stay where they are.
         if (state_ != SeriesPage && answers_.GetAnswer(f.token(), pageInstance_)) {
-            answers_.ClearAnswer(f.token(), pageInstance_);
+            answers_.ClearAnswer(f, pageInstance_, true);
+            // Whatever the rules make of the answer follows it, as after a change.
+            if (!propagate(f)) return fatalError();
             markModified();
         }
         if (!runInitialRules()) fatalError();

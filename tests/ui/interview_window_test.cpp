@@ -270,6 +270,15 @@ TEST(InterviewWindow, TypingPutsShortSlipsRightAndTheFirstEnterAsksWhatEnterShou
     ASSERT_EQ(focused(), name);
     QTest::keyClicks(name, "teh Teh tehx adn ");
     EXPECT_EQ(name->text(), "the The tehx and ");
+    EXPECT_NE(documentText(window).find("the The tehx and"), std::string::npos);
+    // Erasing the answer shows its blank again where the answer itself is shown.
+    // (Copies that the template's rules make of it keep the last text until
+    // the answer is given again: a fault of the rules' missing inputs, left.)
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    EXPECT_EQ(documentText(window).find("Lender: the The"), std::string::npos);
+    EXPECT_NE(documentText(window).find("Lender: ____"), std::string::npos);
+    QTest::keyClicks(name, "Lena");
 
     // Enter on a box that is not the page's last asks once, and is kept.
     QString asked;
