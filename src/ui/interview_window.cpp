@@ -27,6 +27,7 @@
 #include "template/template_file.h"
 #include "ui/entry_controls.h"
 #include "ui/question_pane.h"
+#include "ui/series_reminder.h"
 
 namespace lawcrate {
 
@@ -253,6 +254,7 @@ void InterviewWindow::pageShown(const PageModel& model) {
     page_->show(); // a child added to a window already on screen
     building_ = false;
     finishPage();
+    if (model.page().seriesPage) remindOfSeries();
 }
 
 void InterviewWindow::buildRows(const PageModel& model) {
@@ -474,6 +476,21 @@ void InterviewWindow::finishPage() {
     }
 }
 
+// Once a run, as the first repeating questions come up, unless the user
+// asked not to see it again. Shown after the page, over it.
+void InterviewWindow::remindOfSeries() {
+    static bool shownThisRun = false;
+    if (shownThisRun || !preferences_.showSeriesReminder()) return;
+    shownThisRun = true;
+    QTimer::singleShot(0, this, [this] {
+        SeriesReminder reminder(this);
+        connect(&reminder, &SeriesReminder::helpRequested, this,
+                [this] { emit helpRequested(QStringLiteral("Work with repeating questions?")); });
+        reminder.exec();
+        if (reminder.neverAgain()) preferences_.hideSeriesReminder();
+    });
+}
+
 void InterviewWindow::showHint(std::size_t index) {
     if (!model_ || reviewing_ || closing_) return;
     hint_->showPlainText(fromCp1252(model_->hint(index)), false);
@@ -679,7 +696,17 @@ bool InterviewWindow::storeFocusedControl() {
 bool InterviewWindow::readFocusedControl(bool commit) {
     if (!model_ || reviewing_ || closing_) return true;
     const int index = indexOfWidget(window()->focusWidget());
-    return index < 0 || readControl(std::size_t(index), commit);
+    if (index >= 0 && !readControl(std::size_t(index), commit)) return false;
+    // Any other box whose text the model has not taken yet (its leaving was
+    // not seen, as when another window had the focus) is read as well.
+    for (std::size_t i = 0; i < widgets_.size(); ++i) {
+        if (int(i) == index || !widgets_[i] || widgets_[i] == checkList_) continue;
+        if (qobject_cast<QAbstractButton*>(widgets_[i])) continue;
+        const QString shown = widgetText(i);
+        if (toCp1252(shown) != model_->pageControls()[i].text && !readControl(i, commit))
+            return false;
+    }
+    return true;
 }
 
 bool InterviewWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -78,6 +78,7 @@ class InterviewWindow : public QWidget, public InterviewPageView {
     QWidget* makeControl(const PageModel& model, std::size_t index, const PageCell& cell);
     void finishPage();
     void showHint(std::size_t index);
+    void remindOfSeries();
     void fillPagesMenu();
     // Back goes to the page before; there is none on the first page.
     void refreshBack();

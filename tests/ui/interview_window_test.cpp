@@ -38,6 +38,7 @@
 #include "ui/interview_window.h"
 #include "ui/main_window.h"
 #include "ui/question_pane.h"
+#include "ui/series_reminder.h"
 
 namespace lawcrate {
 namespace {
@@ -498,7 +499,19 @@ TEST(InterviewWindow, AWillWithThreeChildrenTheSecondDeletedAndAJumpBackThroughT
     ASSERT_EQ(focused(), kids);
     QTest::keyClick(kids, Qt::Key_Space);
     EXPECT_TRUE(kids->isChecked());
+
+    // The first repeating questions come with a reminder; asked not to, it
+    // does not come again.
+    bool reminded = false;
+    whenModal<SeriesReminder>([&reminded](SeriesReminder* reminder) {
+        reminded = true;
+        reminder->neverAgainBox()->setChecked(true);
+        reminder->accept();
+    });
     next();
+    QTest::qWait(50);
+    EXPECT_TRUE(reminded);
+    EXPECT_FALSE(window.preferences().showSeriesReminder());
 
     const std::vector<std::pair<QString, QString>> children = {
         {"Amy", "1/2/1990"}, {"Ben", "3/4/2015"}, {"Cal", "5/6/1995"}};
