@@ -484,6 +484,11 @@ void MainWindow::acceptLaterStarts(SingleInstance& instance) {
 void MainWindow::showDocumentIn(ApplicationMode mode) {
     Document& doc = session_->document();
     if (!doc.isLoaded()) return;
+    // The interview works on the composed text: coming from the editor, the
+    // edits go (the user is asked first when there are any).
+    if (mode == ApplicationMode::Interview && mode_ == ApplicationMode::Editor &&
+        !doc.RestoreDocument())
+        return;
     if (mode == ApplicationMode::Interview) ensureInterview();
     session_->switchMode(mode);
     enterMode(mode);

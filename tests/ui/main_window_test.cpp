@@ -39,6 +39,7 @@
 #include "template/fields.h"
 #include "ui/definition_popup.h"
 #include "ui/document_view.h"
+#include "ui/interview_window.h"
 #include "ui/main_screen.h"
 #include "ui/main_window.h"
 #include "ui/picture_button.h"
@@ -294,6 +295,19 @@ TEST(MainWindow, AnEditInTheEditorIsUndoneSavedAndRestored) {
     window.action(Command::RestoreDocument)->trigger();
     EXPECT_NE(controlText(window).rfind("More ", 0), 0u) << "the composed text is back";
     EXPECT_NE(controlText(window).rfind("Kept ", 0), 0u);
+
+    // Back to the interview from the editor: the edits go, after asking.
+    QTest::keyClicks(window.documentView(), "Again ");
+    answerNextMessageBox(QMessageBox::Cancel);
+    window.action(Command::ReturnToInterview)->trigger();
+    EXPECT_EQ(window.mode(), ApplicationMode::Editor) << "Cancel stays in the editor";
+    EXPECT_NE(controlText(window).find("Again "), std::string::npos);
+    answerNextMessageBox(QMessageBox::Ok);
+    window.action(Command::ReturnToInterview)->trigger();
+    EXPECT_EQ(window.mode(), ApplicationMode::Interview);
+    EXPECT_EQ(controlText(window).find("Again "), std::string::npos);
+    EXPECT_TRUE(window.interviewWindow()->isVisible());
+    window.session().document().setModified(false);
 }
 
 TEST(MainWindow, ThePreviewSelectsNothingAndScrollsByKeysWheelAndItsMenuKey) {
