@@ -2,6 +2,7 @@
 // drives it: typing, Tab, Enter and clicks. After each journey the document
 // is compared with what lawcrate-cli assembles from the same answers.
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -146,6 +147,23 @@ std::string assembled(const Folder& folder, const QString& templatePath, const s
     return session.document().text()->control().text();
 }
 
+// Every control of the interview that takes the keyboard has a name that a
+// screen reader can say.
+void expectNamedControls(MainWindow& window) {
+    int named = 0;
+    for (QWidget* w : window.interviewWindow()->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus) continue;
+        if (w->parentWidget() && (qobject_cast<QComboBox*>(w->parentWidget()) ||
+                                  qobject_cast<QAbstractScrollArea*>(w->parentWidget())))
+            continue; // the parts of a list or a scrolling box: the box has the name
+        EXPECT_FALSE(w->accessibleName().isEmpty())
+            << w->metaObject()->className() << " " << w->objectName().toStdString() << " on "
+            << question(window).left(40).toStdString();
+        ++named;
+    }
+    EXPECT_GE(named, 8) << "the page's controls and the window's buttons";
+}
+
 // A message box nobody expected fails the test instead of holding it.
 void failOnForgottenMessageBoxes(QWidget& owner) {
     auto* watch = new QTimer(&owner);
@@ -182,6 +200,7 @@ TEST(InterviewWindow, APromissoryNoteIsAnsweredFromTheFirstPageToThePreview) {
     ASSERT_TRUE(interview.isVisible());
     EXPECT_TRUE(question(window).startsWith("Who is lending the money?"));
     EXPECT_FALSE(interview.backButton()->isEnabled());
+    expectNamedControls(window);
 
     // The first box has the focus; its hint shows beside it.
     ASSERT_EQ(focused(), field(window, "LNAM"));
@@ -212,6 +231,7 @@ TEST(InterviewWindow, APromissoryNoteIsAnsweredFromTheFirstPageToThePreview) {
 
     // Interest: the second option, then its rate.
     ASSERT_TRUE(question(window).startsWith("Will Bob pay interest"));
+    expectNamedControls(window);
     auto* noInterest = field<QRadioButton>(window, "NOIN");
     ASSERT_TRUE(noInterest && noInterest->isChecked());
     EXPECT_EQ(focused(), noInterest);
@@ -233,12 +253,14 @@ TEST(InterviewWindow, APromissoryNoteIsAnsweredFromTheFirstPageToThePreview) {
     ASSERT_TRUE(question(window).startsWith("Should Bob pay a late fee"));
     QTest::mouseClick(interview.nextButton(), Qt::LeftButton);
     ASSERT_TRUE(question(window).startsWith("Is the loan backed by collateral"));
+    expectNamedControls(window);
     QTest::mouseClick(interview.nextButton(), Qt::LeftButton);
     ASSERT_TRUE(question(window).startsWith("Will anyone else sign"));
     QTest::mouseClick(interview.nextButton(), Qt::LeftButton);
 
     // The governing state, chosen by typing the start of its name.
     ASSERT_TRUE(question(window).startsWith("What date does the note bear"));
+    expectNamedControls(window);
     auto* state = field<QComboBox>(window, "GSTA");
     ASSERT_TRUE(state);
     state->setFocus();
