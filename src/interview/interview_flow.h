@@ -96,6 +96,11 @@ class InterviewFlow {
 
     // Bookmarks of the page on screen.
     bool AddBookmark();
+    // Whether the page on screen carries a bookmark.
+    bool ShownPageIsBookmarked() const;
+    // Whether AddBookmark would mark the page on screen (not a page shown
+    // again from the page list, nor one marked already).
+    bool CanAddBookmark() const;
     bool GoToBookmark(std::size_t index);
     const InterviewBookmarks& bookmarks() const { return bookmarks_; }
 

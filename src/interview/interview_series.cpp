@@ -288,6 +288,15 @@ bool InterviewFlow::AddBookmark() {
                           static_cast<std::uint16_t>(rb_.currentScreen));
 }
 
+bool InterviewFlow::ShownPageIsBookmarked() const {
+    return shownPage() &&
+           bookmarks_.Contains(InterviewBookmarks::MakeKey(shownQuestionCode(), pageInstance_));
+}
+
+bool InterviewFlow::CanAddBookmark() const {
+    return shownPage() && !(dialogFlags_ & kListedPageShown) && !ShownPageIsBookmarked();
+}
+
 bool InterviewFlow::GoToBookmark(std::size_t index) {
     if (index >= bookmarks_.size()) return false;
     const Bookmark& b = bookmarks_.at(index);

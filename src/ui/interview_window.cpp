@@ -100,8 +100,14 @@ void InterviewWindow::buildFrame() {
     });
     question_ = new QuestionPane;
     question_->setMinimumHeight(fontMetrics().height() * 3);
+    mark_ = new QLabel;
+    mark_->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(24, 24));
+    mark_->setToolTip(QStringLiteral("This page has a bookmark"));
+    mark_->setAccessibleName(QStringLiteral("Bookmarked page"));
+    mark_->hide();
     top->addWidget(deleteInstance_, 0, Qt::AlignTop);
     top->addWidget(question_, 1);
+    top->addWidget(mark_, 0, Qt::AlignTop);
     left->addLayout(top, 1);
 
     rowsHost_ = new QWidget;
@@ -183,7 +189,16 @@ void InterviewWindow::buildFrame() {
     pages_->setPopupMode(QToolButton::InstantPopup);
     pages_->setMenu(new QMenu(pages_));
     connect(pages_->menu(), &QMenu::aboutToShow, this, &InterviewWindow::fillPagesMenu);
+    bookmarks_ = new QToolButton;
+    bookmarks_->setText(QStringLiteral("Book&marks"));
+    bookmarks_->setAccessibleName(QStringLiteral("Bookmarks"));
+    bookmarks_->setObjectName(QStringLiteral("bookmarks"));
+    bookmarks_->setToolTip(QStringLiteral("Mark this page, or go to a page you marked"));
+    bookmarks_->setPopupMode(QToolButton::InstantPopup);
+    bookmarks_->setMenu(new QMenu(bookmarks_));
+    connect(bookmarks_->menu(), &QMenu::aboutToShow, this, &InterviewWindow::fillBookmarksMenu);
     menus->addStretch(1);
+    menus->addWidget(bookmarks_);
     menus->addWidget(pages_);
     menus->addWidget(legalHelp_);
     menus->addWidget(howDoI_);
@@ -456,6 +471,7 @@ QWidget* InterviewWindow::makeControl(const PageModel& model, std::size_t index,
 
 void InterviewWindow::finishPage() {
     refreshBack();
+    refreshBookmarkMark();
     // The keyboard goes through the page in reading order, then the buttons.
     std::vector<QWidget*> order = tabOrder_;
     for (QWidget* b :
@@ -504,6 +520,7 @@ void InterviewWindow::informationShown(const std::string& text) {
     reviewing_ = closing_ = false;
     question_->showPlainText(fromCp1252(text));
     hintBox_->hide();
+    mark_->hide();
     refreshBack();
     next_->setFocus(Qt::OtherFocusReason);
 }
@@ -514,6 +531,7 @@ void InterviewWindow::reviewPromptShown() {
     reviewing_ = true;
     closing_ = false;
     question_->showPlainText(QString::fromLatin1(kReviewPromptText));
+    mark_->hide();
     hint_->showPlainText(
         QStringLiteral(
             "Choose Yes to see the questions whose answers are incomplete, or No to go on."),
@@ -548,6 +566,7 @@ void InterviewWindow::closingPanelShown() {
     building_ = false;
     reviewing_ = false;
     closing_ = true;
+    mark_->hide();
     question_->showPlainText(QString::fromLatin1(kClosingTitle) + QStringLiteral("\n\n") +
                              QString::fromLatin1(kClosingText));
     hint_->showPlainText(
@@ -580,6 +599,54 @@ void InterviewWindow::setBusy(bool busy, int) {
         QApplication::restoreOverrideCursor();
 }
 
+QString InterviewWindow::pageTitle(const std::string& templateName, std::uint16_t instance) const {
+    QString title = fromCp1252(templateName);
+    if (const CIVQTemplate* q =
+            model_->tmpl().info().questionTemplates.FindQuestionTemplate(templateName)) {
+        QString text = fromCp1252(q->questionText).section(QStringLiteral("[DIALOG]"), 0, 0);
+        text.remove(QRegularExpression(QStringLiteral("\\[[^\\]]*\\]")));
+        text = text.simplified();
+        if (text.size() > 60) text = text.left(57) + QStringLiteral("...");
+        if (!text.isEmpty()) title = text;
+    }
+    if (instance) title += QStringLiteral(" (%1)").arg(instance + 1);
+    return title;
+}
+
+void InterviewWindow::fillBookmarksMenu() {
+    QMenu* menu = bookmarks_->menu();
+    menu->clear();
+    if (!flow_ || !model_) return;
+    QAction* add = menu->addAction(QStringLiteral("&Add A Bookmark"), this, [this] {
+        if (flow_ && flow_->AddBookmark()) refreshBookmarkMark();
+    });
+    add->setEnabled(model_->panel() == PageModel::Panel::Question && flow_->CanAddBookmark());
+    const InterviewBookmarks& marks = flow_->bookmarks();
+    if (!marks.empty()) menu->addSeparator();
+    // The most recent first.
+    for (std::size_t n = marks.size(); n-- > 0;) {
+        const Bookmark& b = marks.at(n);
+        if (b.pagePosition == 0 || b.pagePosition > flow_->pages().size()) continue;
+        const CIVQData& p = *flow_->pages()[b.pagePosition - 1u];
+        menu->addAction(
+            QStringLiteral("&%1. %2").arg(n + 1).arg(pageTitle(p.templateName, p.instance)), this,
+            [this, n] {
+                if (!flow_ || !readFocusedControl(true)) return;
+                flow_->GoToBookmark(n);
+                afterFlow();
+            });
+    }
+}
+
+void InterviewWindow::showBookmarks() {
+    bookmarks_->showMenu();
+}
+
+void InterviewWindow::refreshBookmarkMark() {
+    mark_->setVisible(flow_ && model_ && model_->panel() == PageModel::Panel::Question &&
+                      flow_->ShownPageIsBookmarked());
+}
+
 void InterviewWindow::fillPagesMenu() {
     QMenu* menu = pages_->menu();
     menu->clear();
@@ -587,16 +654,7 @@ void InterviewWindow::fillPagesMenu() {
     const auto& pages = flow_->pages();
     for (std::size_t k = 0; k < pages.size(); ++k) {
         const CIVQData& p = *pages[k];
-        QString title = fromCp1252(p.templateName);
-        if (const CIVQTemplate* q =
-                model_->tmpl().info().questionTemplates.FindQuestionTemplate(p.templateName)) {
-            QString text = fromCp1252(q->questionText).section(QStringLiteral("[DIALOG]"), 0, 0);
-            text.remove(QRegularExpression(QStringLiteral("\\[[^\\]]*\\]")));
-            text = text.simplified();
-            if (text.size() > 60) text = text.left(57) + QStringLiteral("...");
-            if (!text.isEmpty()) title = text;
-        }
-        if (p.instance) title += QStringLiteral(" (%1)").arg(p.instance + 1);
+        QString title = pageTitle(p.templateName, p.instance);
         if (!p.complete) title += QStringLiteral("  - incomplete");
         menu->addAction(QStringLiteral("&%1. %2").arg(k + 1).arg(title), this, [this, k] {
             if (!flow_ || !storeFocusedControl() || k >= flow_->pages().size()) return;

@@ -62,6 +62,11 @@ class InterviewWindow : public QWidget, public InterviewPageView {
     void focusControl(std::size_t index) override;
     void setBusy(bool busy, int afterMilliseconds) override;
 
+    // Opens the list of bookmarks (the Go To A Bookmark command).
+    void showBookmarks();
+    QToolButton* bookmarksButton() const { return bookmarks_; }
+    QLabel* bookmarkMark() const { return mark_; }
+
   signals:
     void previewRequested();
     void closeRequested();
@@ -80,6 +85,10 @@ class InterviewWindow : public QWidget, public InterviewPageView {
     void showHint(std::size_t index);
     void remindOfSeries();
     void fillPagesMenu();
+    void fillBookmarksMenu();
+    // The title of a page in the page and bookmark lists: its question.
+    QString pageTitle(const std::string& templateName, std::uint16_t instance) const;
+    void refreshBookmarkMark();
     // Back goes to the page before; there is none on the first page.
     void refreshBack();
 
@@ -126,6 +135,8 @@ class InterviewWindow : public QWidget, public InterviewPageView {
     QPushButton* next_;
     QToolButton* deleteInstance_;
     QToolButton* pages_;
+    QToolButton* bookmarks_;
+    QLabel* mark_;
     QToolButton* legalHelp_;
     QToolButton* howDoI_;
     QWidget* hintBox_;

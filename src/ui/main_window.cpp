@@ -604,7 +604,8 @@ void MainWindow::run(Command c) {
         notAvailableYet(QStringLiteral("Spell checking"));
         break;
     case Command::GoToBookmark:
-        notAvailableYet(QStringLiteral("Bookmarks"));
+        showDocumentIn(ApplicationMode::Interview);
+        if (mode_ == ApplicationMode::Interview) interview_->showBookmarks();
         break;
     case Command::ReturnToMainScreen:
         doc.Close();

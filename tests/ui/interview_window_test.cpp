@@ -493,7 +493,7 @@ bool chooseFromMenu(QToolButton* button, const QString& part) {
     return chosen;
 }
 
-TEST(InterviewWindow, AWillWithThreeChildrenTheSecondDeletedAndAJumpBackThroughThePageList) {
+TEST(InterviewWindow, AWillWithThreeChildrenTheSecondDeletedThePageListAndABookmark) {
     const Folder folder;
     const QString will = folder.bundled("SINGEL");
     MainWindow window(folder.settings());
@@ -512,6 +512,11 @@ TEST(InterviewWindow, AWillWithThreeChildrenTheSecondDeletedAndAJumpBackThroughT
     EXPECT_EQ(state->currentText(), "Ohio");
     next();
     ASSERT_TRUE(question(window).startsWith("Who should carry out"));
+    // A bookmark on this page, to come back to at the end.
+    auto* bookmarks = interview.findChild<QToolButton*>("bookmarks");
+    EXPECT_FALSE(interview.bookmarkMark()->isVisible());
+    ASSERT_TRUE(chooseFromMenu(bookmarks, "Add A Bookmark"));
+    EXPECT_TRUE(interview.bookmarkMark()->isVisible());
     type("Eve Executor");
     type("Columbus, Ohio");
     next();
@@ -567,6 +572,11 @@ TEST(InterviewWindow, AWillWithThreeChildrenTheSecondDeletedAndAJumpBackThroughT
     ASSERT_TRUE(chooseFromMenu(pages, "1. "));
     EXPECT_TRUE(question(window).startsWith("Who is making this will"));
     EXPECT_EQ(field<QLineEdit>(window, "TNAM")->text(), "Tess Testator");
+    EXPECT_FALSE(interview.bookmarkMark()->isVisible());
+    // The bookmark leads back to the executor's page.
+    ASSERT_TRUE(chooseFromMenu(bookmarks, "Who should carry out"));
+    EXPECT_EQ(field<QLineEdit>(window, "ENAM")->text(), "Eve Executor");
+    EXPECT_TRUE(interview.bookmarkMark()->isVisible());
 
     EXPECT_EQ(documentText(window),
               assembled(folder, will,
