@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
@@ -166,6 +167,63 @@ void MaskedLineEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(QStringLiteral("&Paste"), this,
                    [this] { pasteText(QApplication::clipboard()->text()); });
     menu.exec(event->globalPos());
+}
+
+// --- Pick list ---
+
+PickListBox::PickListBox(const std::vector<std::string>& entries, bool listOnly, QWidget* parent)
+    : QComboBox(parent), index_(entries) {
+    setEditable(!listOnly);
+    for (const std::string& e : entries)
+        addItem(fromCp1252(e));
+    if (QLineEdit* edit = lineEdit()) {
+        setCompleter(nullptr); // the list's own completion below
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, &PickListBox::complete);
+    }
+}
+
+void PickListBox::complete(const QString& typed) {
+    if (!typed_) return; // after Backspace or Delete the text stays as it is
+    const std::optional<PickListCompletion> c = CompleteTyped(index_, toCp1252(typed));
+    if (!c) return;
+    QLineEdit* edit = lineEdit();
+    const QString text = fromCp1252(c->text);
+    const int from = fromCp1252(c->text.substr(0, c->selectFrom)).size();
+    edit->setText(text);
+    edit->setSelection(int(text.size()), from - int(text.size()));
+}
+
+bool PickListBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent*>(event)->text();
+        typed_ = t.size() == 1 && t[0].isPrint();
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void PickListBox::keyPressEvent(QKeyEvent* event) {
+    const QString t = event->text();
+    if (isEditable()) {
+        // Keys given to the box itself go on to its text box.
+        typed_ = t.size() == 1 && t[0].isPrint();
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    if (t.size() == 1 && t[0].isPrint()) {
+        const std::string c = toCp1252(t);
+        if (c.size() == 1)
+            if (const auto entry =
+                    typeAhead_.type(c[0], QDateTime::currentMSecsSinceEpoch(), index_))
+                setCurrentIndex(int(*entry));
+        return;
+    }
+    typeAhead_.clear();
+    QComboBox::keyPressEvent(event);
 }
 
 // --- Date box ---

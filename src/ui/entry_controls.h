@@ -4,10 +4,14 @@
 // pop-down calendar, and the number box with its pop-down calculator. Each
 // forwards keys to its engine in src/app and shows the result.
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <string>
+#include <vector>
 
 #include "app/masked_text.h"
 #include "app/number_entry.h"
+#include "app/pick_list_search.h"
 #include "template/fields.h"
 
 class QCalendarWidget;
@@ -44,6 +48,26 @@ class MaskedLineEdit : public QLineEdit {
     std::size_t selEnd() const;
 
     MaskedText engine_;
+};
+
+// A pick list: a list-only box selects by the first letters typed (the
+// text looked for starts afresh after a pause of three seconds); a box that
+// also takes other texts completes what is typed from the list.
+class PickListBox : public QComboBox {
+    Q_OBJECT
+  public:
+    PickListBox(const std::vector<std::string>& entries, bool listOnly, QWidget* parent = nullptr);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void complete(const QString& typed);
+
+    PickListIndex index_;
+    PickListTypeAhead typeAhead_;
+    bool typed_ = false; // the last key in the text box was a printable character
 };
 
 class DateLineEdit : public QLineEdit {

@@ -397,13 +397,9 @@ QWidget* InterviewWindow::makeControl(const PageModel& model, std::size_t index,
     case EntryControlType::PickListFree:
     case EntryControlType::PickListOnly: {
         const bool listOnly = a.controlTypes[index] == EntryControlType::PickListOnly;
-        auto* box = new QComboBox;
-        box->setEditable(!listOnly);
         const CStringList* list =
             entry ? model.tmpl().info().pickLists.FindPickList(entry->decimalsOrList) : nullptr;
-        if (list)
-            for (const std::string& e : list->entries)
-                box->addItem(fromCp1252(e));
+        auto* box = new PickListBox(list ? list->entries : std::vector<std::string>{}, listOnly);
         box->setMaxVisibleItems(12);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(chars + 3);

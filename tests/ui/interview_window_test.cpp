@@ -328,14 +328,18 @@ kind 4
 review yes
 font body "Times New Roman" 12
 paragraph normal body
+picklist PLACES
+  Alabama
+  Alaska
 fields
   text NAME "Name:" width 30
   phone PHON "Telephone:"
+  list HOME "Home state:" picklist PLACES width 20
   number COST "Cost:" decimals 2 width 12 money
   text NOTS "When to call:" width 30
 pages
   page WHOS
-    ask NAME PHON
+    ask NAME PHON HOME
     question Who is it?
   page COST
     ask COST
@@ -344,7 +348,7 @@ pages
     ask NOTS
     question When is the best time to call?
 body
-  normal: {NAME} can be reached at {PHON} {NOTS} and pays ${COST}.
+  normal: {NAME} of {HOME} can be reached at {PHON} {NOTS} and pays ${COST}.
 )";
 
 TEST(InterviewWindow, APastedPhoneNumberTheReviewOfAMissingAnswerAndTheCalculator) {
@@ -368,6 +372,20 @@ TEST(InterviewWindow, APastedPhoneNumberTheReviewOfAMissingAnswerAndTheCalculato
     EXPECT_EQ(phone->value(), "555123456");
     QTest::keyClicks(phone, "7a"); // the letter is refused
     EXPECT_EQ(phone->value(), "5551234567");
+
+    // The home state is completed from the list as it is typed.
+    QTest::keyClick(phone, Qt::Key_Tab);
+    auto* home = field<QComboBox>(window, "HOME");
+    ASSERT_TRUE(home && home->isEditable());
+    QTest::keyClicks(focused(), "Ala");
+    EXPECT_EQ(home->currentText(), "Alabama");
+    EXPECT_EQ(home->lineEdit()->selectedText(), "bama");
+    QTest::keyClicks(focused(), "s");
+    EXPECT_EQ(home->currentText(), "Alaska");
+    EXPECT_EQ(home->lineEdit()->selectedText(), "ka");
+    QTest::keyClick(focused(), Qt::Key_Backspace); // takes the completion away, no more
+    EXPECT_EQ(home->currentText(), "Alas");
+    QTest::keyClicks(focused(), "ka");
     QTest::mouseClick(interview.nextButton(), Qt::LeftButton);
 
     // 7 + 5 on the calculator, opened from the keyboard.
@@ -404,7 +422,7 @@ TEST(InterviewWindow, APastedPhoneNumberTheReviewOfAMissingAnswerAndTheCalculato
 
     EXPECT_EQ(documentText(window),
               assembled(folder, sheet,
-                        R"({"NAME": "Pat Payer", "PHON": "5551234567", "COST": 12,
+                        R"({"NAME": "Pat Payer", "PHON": "5551234567", "HOME": "Alaska", "COST": 12,
                             "NOTS": "after six"})"));
     window.session().document().setModified(false);
 }
