@@ -16,19 +16,12 @@
 #include "app/input_rules.h"
 #include "platform/encoding.h"
 #include "ui/calculator_popup.h"
+#include "ui/cp1252_text.h"
 #include "values/date.h"
 
 namespace lawcrate {
 
 namespace {
-
-std::string toCp1252(const QString& s) {
-    return utf8ToCp1252(s.toStdString());
-}
-
-QString fromCp1252(const std::string& s) {
-    return QString::fromStdString(cp1252ToUtf8(s));
-}
 
 int maskTypeOf(FieldKind kind) {
     switch (kind) {

@@ -8,14 +8,11 @@
 #include <QTextLayout>
 
 #include "platform/encoding.h"
+#include "ui/cp1252_text.h"
 
 namespace lawcrate {
 
 namespace {
-
-QString fromCp1252(const std::string& s) {
-    return QString::fromStdString(cp1252ToUtf8(s));
-}
 
 QString asHtml(const QString& plain) {
     return plain.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
