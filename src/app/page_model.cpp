@@ -81,11 +81,12 @@ void PageModel::showPage(const InterviewPage& page) {
         if (const std::size_t marker = q.find("[DIALOG]"); marker != std::string::npos)
             q.erase(marker);
         question_ = ResolveQuestionText(q, t_, answers_);
-        arrangement_ =
-            ArrangePage(ParseScreenLayout(tmpl->screenLayout, t_, answers_), page.fields);
+        // The layout is read once: its answer references are resolved as it is.
+        const ScreenLayout layout = ParseScreenLayout(tmpl->screenLayout, t_, answers_);
+        arrangement_ = ArrangePage(layout, page.fields);
         for (std::size_t i = 0; i < arrangement_.money.size(); ++i)
             if (arrangement_.money[i]) moneyFields_.insert(page.fields[i]);
-        std::vector<std::string> labels = LayoutLabels(tmpl->screenLayout, follows, t_, answers_);
+        std::vector<std::string> labels = LayoutLabels(layout, follows);
         for (std::size_t i = 0; i < controls_.size() && i < labels.size(); ++i)
             controls_[i].label = labels[i];
         for (const std::string& h : tmpl->hints)

@@ -69,10 +69,9 @@ ShownText ResolveQuestionText(const std::string& text, const Template& t,
     return shown;
 }
 
-std::vector<std::string> LayoutLabels(const std::string& layout,
-                                      const std::vector<bool>& labelFollows, const Template& t,
-                                      DocumentAnswers& answers) {
-    const std::vector<LayoutItem> items = ParseScreenLayout(layout, t, answers).items;
+std::vector<std::string> LayoutLabels(const ScreenLayout& layout,
+                                      const std::vector<bool>& labelFollows) {
+    const std::vector<LayoutItem>& items = layout.items;
     auto labelAt = [&](std::size_t k) -> std::string {
         if (k >= items.size() || items[k].kind != LayoutItem::Kind::Label) return "";
         return items[k].text[0] == '~' ? "" : items[k].text;

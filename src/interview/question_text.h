@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "interview/screen_layout.h"
+
 namespace lawcrate {
 
 class DocumentAnswers;
@@ -38,10 +40,9 @@ ShownText ResolveQuestionText(const std::string& text, const Template& t, Docume
 
 // The label of each field place ("@") of a screen layout, in order: the
 // text before the place, or for a check box or a choice (whose label
-// follows it) the text after it. Answer references are resolved; a label
+// follows it) the text after it, from a layout already read; a label
 // starting with "~" is an indent, not shown.
-std::vector<std::string> LayoutLabels(const std::string& layout,
-                                      const std::vector<bool>& labelFollows, const Template& t,
-                                      DocumentAnswers& answers);
+std::vector<std::string> LayoutLabels(const ScreenLayout& layout,
+                                      const std::vector<bool>& labelFollows);
 
 } // namespace lawcrate

@@ -381,9 +381,8 @@ void InterviewWindow::focusControl(std::size_t index) {
 }
 
 void InterviewWindow::setBusy(bool busy, int) {
-    static bool shown = false;
-    if (busy == shown) return;
-    shown = busy;
+    if (busy == busyShown_) return;
+    busyShown_ = busy;
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else

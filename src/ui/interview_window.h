@@ -122,6 +122,7 @@ class InterviewWindow : public QWidget, public InterviewPageView {
     bool reviewing_ = false;
     bool closing_ = false;
     bool autoCorrect_ = true;
+    bool busyShown_ = false; // the wait cursor is up
 
     QuestionPane* question_;
     QuestionPane* hint_;

@@ -90,7 +90,7 @@ std::string describe(const PageArrangement& a) {
     return out;
 }
 
-struct FieldSpec {
+struct FieldShape {
     FieldKind kind;
     std::uint16_t flags = 0;
 };
@@ -98,7 +98,7 @@ struct FieldSpec {
 struct LayoutCase {
     const char* what;
     const char* layout;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldShape> fields;
     const char* arranged;
 };
 
@@ -174,10 +174,10 @@ TEST(PageLayout, LayoutsBecomeRowsOfLabelsAndControls) {
         SCOPED_TRACE(c.what);
         std::vector<std::unique_ptr<CcsiEntryField>> owned;
         std::vector<const CcsiField*> fields;
-        for (const FieldSpec& spec : c.fields) {
+        for (const FieldShape& shape : c.fields) {
             owned.push_back(std::make_unique<CcsiEntryField>());
-            owned.back()->kind = static_cast<std::uint16_t>(spec.kind);
-            owned.back()->flags = spec.flags;
+            owned.back()->kind = static_cast<std::uint16_t>(shape.kind);
+            owned.back()->flags = shape.flags;
             fields.push_back(owned.back().get());
         }
         const ScreenLayout layout = ParseScreenLayout(c.layout, *f.t, f.answers->answers);

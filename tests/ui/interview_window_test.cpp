@@ -30,6 +30,7 @@
 #include "cli/assemble_command.h"
 #include "document/document_text.h"
 #include "interview/interview_flow.h"
+#include "modal_windows.h"
 #include "platform/program_folders.h"
 #include "support/bundled_templates.h"
 #include "support/recording_notifier.h"
@@ -84,19 +85,7 @@ struct Folder {
     }
 };
 
-// Runs act on the next modal window of type T once it shows.
-template <class T, class Act> void whenModal(Act act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(window);
-        }
-    });
-    poll->start();
-}
+using testing::whenModal;
 
 // The control with the keyboard focus in the main window. (Without a window
 // manager a closed pop-up may leave no window active.)

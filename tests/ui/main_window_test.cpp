@@ -33,6 +33,7 @@
 #include "app/recent_files.h"
 #include "cli/assemble_command.h"
 #include "document/document_text.h"
+#include "modal_windows.h"
 #include "platform/program_folders.h"
 #include "platform/user_folders.h"
 #include "support/bundled_templates.h"
@@ -91,19 +92,7 @@ Document::Settings settingsFor(const SavedWill& will) {
     return s;
 }
 
-// Runs act on the next modal window of type T once it shows.
-template <class T, class Act> void whenModal(Act act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(window);
-        }
-    });
-    poll->start();
-}
+using testing::whenModal;
 
 // Answers the next message box with one of its buttons.
 void answerNextMessageBox(QMessageBox::StandardButton button) {
