@@ -75,6 +75,12 @@ std::optional<PersistentInterview> DocumentSession::interviewState() {
     return flow_->SaveState();
 }
 
+bool DocumentSession::interviewUnfinished() {
+    if (flow_) return !flow_->IsInterviewFinished();
+    const std::optional<PersistentInterview> state = interviewState();
+    return state && state->interviewFinished == 0;
+}
+
 std::vector<DocumentSession::ListedPage> DocumentSession::listedPages() const {
     std::vector<ListedPage> out;
     if (!flow_) return out;

@@ -80,6 +80,10 @@ class DocumentSession {
     // The interview ran elsewhere (answered from a file): its state at the end.
     void setFinishedInterview(PersistentInterview state) { finished_ = std::move(state); }
 
+    // Whether the interview has questions left unanswered, as printing
+    // warns: the running interview's view, else the saved one's.
+    bool interviewUnfinished();
+
     // Pages asked so far, for the page list: name, instance, complete.
     struct ListedPage {
         std::string templateName;

@@ -37,6 +37,11 @@ bool IsCommandEnabled(Command c, const FrameContext& context) {
     case Command::Print:
     case Command::Export:
     case Command::DocumentInformation:
+    case Command::PrintPreview:
+    case Command::SaveAsPdf:
+    case Command::Send:
+    case Command::PrintAllQuestions:
+    case Command::SummaryInfo:
         return hasDocument(mode);
     case Command::Undo:
         return editor && context.canUndo;
@@ -140,19 +145,33 @@ std::string CommandCaption(Command c) {
         return "&Preferences...";
     case Command::Toolbars:
         return "&Toolbar...";
+    case Command::PrintPreview:
+        return "Print Pre&view";
+    case Command::SaveAsPdf:
+        return "Save as P&DF...";
+    case Command::Send:
+        return "Sen&d...";
+    case Command::PrintAllQuestions:
+        return "Print All &Questions";
+    case Command::SummaryInfo:
+        return "Summary &Info...";
     case Command::DocumentInformation:
         return "&Document Information\tCtrl+F1";
     }
     return "";
 }
 
-std::vector<Menu> MenusFor(ApplicationMode mode) {
+std::vector<Menu> MenusFor(ApplicationMode mode, bool mailAvailable) {
     using C = Command;
     Menu file{"&File", {command(C::New), command(C::Open)}};
     if (hasDocument(mode)) {
         file.entries.insert(file.entries.end(),
                             {command(C::Save), command(C::SaveAs), separator(), command(C::Print),
-                             command(C::Export), separator(), command(C::ReturnToMainScreen)});
+                             command(C::PrintPreview), command(C::SaveAsPdf), command(C::Export)});
+        if (mailAvailable) file.entries.insert(file.entries.end(), {separator(), command(C::Send)});
+        file.entries.insert(file.entries.end(),
+                            {separator(), command(C::PrintAllQuestions), command(C::SummaryInfo),
+                             separator(), command(C::ReturnToMainScreen)});
     }
     file.entries.insert(file.entries.end(), {separator(), command(C::Exit)});
 

@@ -43,6 +43,11 @@ enum class Command {
     DocumentAdvisor,
     Preferences,
     Toolbars,
+    PrintPreview,
+    SaveAsPdf,
+    Send,
+    PrintAllQuestions,
+    SummaryInfo,
     DocumentInformation,
 };
 
@@ -68,7 +73,8 @@ struct Menu {
     std::string title;
     std::vector<MenuEntry> entries;
 };
-std::vector<Menu> MenusFor(ApplicationMode mode);
+// Send is there only when the mail program is.
+std::vector<Menu> MenusFor(ApplicationMode mode, bool mailAvailable = false);
 
 // Every command, in declaration order.
 std::vector<Command> AllCommands();

@@ -40,6 +40,10 @@ class BodyBuilder {
             style->alignment = p.alignment;
             style->rightIndent = ToMeasurement(p.rightIndent);
             style->indentMode = p.indentMode;
+            style->pageBreakBefore = p.pageBreakBefore;
+            style->keepWithNext = p.keepWithNext;
+            style->restartPageNumbers = p.restartPageNumbers;
+            style->letterhead = p.letterhead;
             // A style indenting its first line keeps that indent in its left
             // indent field and the left indent of its other lines in the
             // indent amount; a hanging one keeps the left indent of its

@@ -282,6 +282,14 @@ class Parser {
                     if (p.tabs.size() == 32) fail(lx.pos(), "a paragraph has at most 32 tab stops");
                     p.tabs.push_back(parseMeasure(lx.next(), "a tab stop"));
                 }
+            } else if (t.text == "page-break-before") {
+                p.pageBreakBefore = true;
+            } else if (t.text == "keep-with-next") {
+                p.keepWithNext = true;
+            } else if (t.text == "restart-page-numbers") {
+                p.restartPageNumbers = true;
+            } else if (t.text == "letterhead") {
+                p.letterhead = true;
             } else {
                 fail(t.pos, "unknown paragraph setting " + describe(t));
             }

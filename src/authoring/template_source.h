@@ -92,6 +92,8 @@ struct ParagraphDecl {
     Measure leftIndent, rightIndent, indentAmount;
     std::uint32_t indentMode = 0;
     std::vector<Measure> tabs;
+    bool pageBreakBefore = false, keepWithNext = false, restartPageNumbers = false,
+         letterhead = false;
 };
 
 struct PickListDecl {

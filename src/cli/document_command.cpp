@@ -1,5 +1,6 @@
 #include "cli/document_command.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "answers/answer_store.h"
@@ -7,12 +8,15 @@
 #include "app/answers_file.h"
 #include "app/document_export.h"
 #include "app/document_session.h"
+#include "app/office_conversion.h"
+#include "app/print_settings.h"
 #include "cli/cli_document_host.h"
 #include "cli/output_file.h"
 #include "cli/terminal_notifier.h"
 #include "document/document.h"
 #include "document/document_classification.h"
 #include "document/document_password.h"
+#include "document/document_printing.h"
 #include "document/document_streams.h"
 #include "document/document_text.h"
 #include "document/summary_information.h"
@@ -181,28 +185,42 @@ int runDumpDocument(const std::string& path, std::istream& in, std::ostream& out
 int runExport(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
               std::ostream& err) {
     constexpr const char* kUsage =
-        "usage: lawcrate-cli export DOC.lcr --text F.txt | --rtf F.rtf [--templates DIR]\n";
-    std::string path, textPath, rtfPath, templatesFolder;
+        "usage: lawcrate-cli export DOC.lcr [--rtf F.rtf] [--docx F.docx] [--doc F.doc] "
+        "[--text F.txt] [--lines F.txt] [--templates DIR]\n";
+    struct Output {
+        const char* option;
+        ExportFormat format;
+        OfficeFormat office;
+        std::string path;
+    };
+    std::vector<Output> outputs = {
+        {"--rtf", ExportFormat::Rtf, OfficeFormat::Doc, {}},
+        {"--docx", ExportFormat::Word, OfficeFormat::Docx, {}},
+        {"--doc", ExportFormat::Word, OfficeFormat::Doc, {}},
+        {"--text", ExportFormat::Text, OfficeFormat::Doc, {}},
+        {"--lines", ExportFormat::TextWithLineBreaks, OfficeFormat::Doc, {}}};
+    std::string path, templatesFolder;
+    std::vector<std::string> outputPaths;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--text" && i + 1 < args.size())
-            textPath = args[++i];
-        else if (args[i] == "--rtf" && i + 1 < args.size())
-            rtfPath = args[++i];
-        else if (args[i] == "--templates" && i + 1 < args.size())
+        auto o = std::find_if(outputs.begin(), outputs.end(),
+                              [&](const Output& x) { return args[i] == x.option; });
+        if (o != outputs.end() && i + 1 < args.size()) {
+            o->path = args[++i];
+            outputPaths.push_back(o->path);
+        } else if (args[i] == "--templates" && i + 1 < args.size()) {
             templatesFolder = args[++i];
-        else if (path.empty() && !args[i].empty() && args[i][0] != '-')
+        } else if (path.empty() && !args[i].empty() && args[i][0] != '-') {
             path = args[i];
-        else {
+        } else {
             err << kUsage;
             return 2;
         }
     }
-    if (path.empty() || (textPath.empty() && rtfPath.empty())) {
+    if (path.empty() || outputPaths.empty()) {
         err << kUsage;
         return 2;
     }
-    if (const std::string refused = OutputOverInputError({textPath, rtfPath}, {path});
-        !refused.empty()) {
+    if (const std::string refused = OutputOverInputError(outputPaths, {path}); !refused.empty()) {
         err << refused << "\n";
         return 1;
     }
@@ -212,11 +230,86 @@ int runExport(const std::vector<std::string>& args, std::istream& in, std::ostre
     CliDocumentHost host(in, out);
     DocumentSession session(notifier, host, CliDocumentSettings(templatesFolder, path));
     if (!session.openDocument(path)) return 1;
-    const RichTextDocument& control = session.document().text()->control();
+    const Document& doc = session.document();
     try {
-        if (!rtfPath.empty()) WriteOutput(rtfPath, ExportedText(control, ExportFormat::Rtf), out);
-        if (!textPath.empty())
-            WriteOutput(textPath, ExportedText(control, ExportFormat::Text), out);
+        const std::unique_ptr<RichTextDocument> copy = ExportCopy(*session.document().text());
+        for (const Output& o : outputs) {
+            if (o.path.empty()) continue;
+            std::string bytes = ExportedBytes(*copy, o.format, doc.contents().margins);
+            if (o.format == ExportFormat::Word) {
+                OfficeConverter converter;
+                converter.program = FindOfficeProgram();
+                if (converter.program.empty()) {
+                    err << kWordWrittenAsRtf << "\n";
+                } else {
+                    OfficeConversion converted = ConvertRtf(bytes, o.office, converter);
+                    if (!converted.bytes) {
+                        err << o.path << ": " << converted.error << "\n";
+                        return 1;
+                    }
+                    bytes = std::move(*converted.bytes);
+                }
+            }
+            WriteOutput(o.path, bytes, out);
+        }
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int runPrint(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+    constexpr const char* kUsage =
+        "usage: lawcrate-cli print DOC.lcr --pdf OUT.pdf [--draft] [--initials] [--signing] "
+        "[--letterhead] [--templates DIR]\n";
+    std::string path, pdfPath, templatesFolder;
+    PrintAdditions preferences;
+    preferences.signingInstructions = preferences.initials = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--pdf" && i + 1 < args.size())
+            pdfPath = args[++i];
+        else if (args[i] == "--templates" && i + 1 < args.size())
+            templatesFolder = args[++i];
+        else if (args[i] == "--draft")
+            preferences.draft = true;
+        else if (args[i] == "--initials")
+            preferences.initials = true;
+        else if (args[i] == "--signing")
+            preferences.signingInstructions = true;
+        else if (args[i] == "--letterhead")
+            preferences.letterheadSpace = true;
+        else if (path.empty() && !args[i].empty() && args[i][0] != '-')
+            path = args[i];
+        else {
+            err << kUsage;
+            return 2;
+        }
+    }
+    if (path.empty() || pdfPath.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    if (const std::string refused = OutputOverInputError({pdfPath}, {path}); !refused.empty()) {
+        err << refused << "\n";
+        return 1;
+    }
+    EnsureGuiApplication();
+    TerminalNotifier notifier(err);
+    CliDocumentHost host(in, out);
+    DocumentSession session(notifier, host, CliDocumentSettings(templatesFolder, path));
+    if (!session.openDocument(path)) return 1;
+    Document& doc = session.document();
+    try {
+        const PrintRequest request = PrintRequestFor(doc, preferences, false);
+        const std::string pdf =
+            PrintToPdf(*doc.text()->UncolouredCopy(), request, cp1252ToUtf8(doc.title()));
+        if (pdf.empty()) {
+            err << pdfPath << ": the PDF could not be made\n";
+            return 1;
+        }
+        WriteOutput(pdfPath, pdf, out);
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 1;

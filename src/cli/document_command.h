@@ -15,6 +15,8 @@ namespace lawcrate {
 bool IsDocumentFile(const std::string& path);
 int runDumpDocument(const std::string& path, std::istream& in, std::ostream& out,
                     std::ostream& err);
+int runPrint(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err);
 int runExport(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
               std::ostream& err);
 int runPassword(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

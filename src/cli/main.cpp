@@ -25,7 +25,11 @@ int usage() {
                  "       lawcrate-cli assemble TEMPLATE.CSI --answers A.json [--strict] [-o "
                  "DOC.lcr] [--rtf F.rtf] [--text F.txt]\n"
                  "       lawcrate-cli interview DOC.lcr [--templates DIR]\n"
-                 "       lawcrate-cli dump DOC.lcr | export DOC.lcr --text F.txt | --rtf F.rtf\n"
+                 "       lawcrate-cli dump DOC.lcr\n"
+                 "       lawcrate-cli export DOC.lcr [--rtf F.rtf] [--docx F.docx] [--doc F.doc] "
+                 "[--text F.txt] [--lines F.txt]\n"
+                 "       lawcrate-cli print DOC.lcr --pdf OUT.pdf [--draft] [--initials] "
+                 "[--signing] [--letterhead]\n"
                  "       lawcrate-cli password DOC.lcr [--templates DIR]\n"
                  "       lawcrate-cli dictionary FILE.dat WORD|NUMBER\n";
     return 2;
@@ -35,6 +39,7 @@ int runCommand(const std::string& command, const std::vector<std::string>& args)
     try {
         if (command == "dump") return lawcrate::runDump(args, std::cin, std::cout, std::cerr);
         if (command == "export") return lawcrate::runExport(args, std::cin, std::cout, std::cerr);
+        if (command == "print") return lawcrate::runPrint(args, std::cin, std::cout, std::cerr);
         if (command == "password")
             return lawcrate::runPassword(args, std::cin, std::cout, std::cerr);
         if (command == "assemble") return lawcrate::runAssemble(args, std::cout, std::cerr);

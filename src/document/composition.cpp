@@ -288,6 +288,11 @@ class Composer {
             out += twips("\\fi", -c) + twips("\\li", a) + (b != 0 ? twips("\\ri", b) : "");
         for (const auto& tab : s->tabList.tabs)
             out += "\\tx" + std::to_string(tab->position.twips());
+        // The same printing flags as the text control writes.
+        if (s->pageBreakBefore) out += "\\pagebb";
+        if (s->keepWithNext) out += "\\keepn";
+        if (s->restartPageNumbers) out += "\\lcpgnrestart";
+        if (s->letterhead) out += "\\lcletterhead";
         return out;
     }
 

@@ -542,16 +542,29 @@ void Document::AutosaveTick() {
     if (settings_.backupFolder.empty()) return;
     // A copy of the document as it is now; the document keeps its own file,
     // its records and its unsaved state.
+    std::error_code ec;
+    fs::create_directories(settings_.backupFolder, ec);
+    try {
+        WriteCopy(BackupPath());
+    } catch (const std::exception&) {
+        notifyAutosaveFailure();
+    }
+}
+
+void Document::WriteCopy(const std::string& path) {
+    if (!isLoaded()) throw std::logic_error("no document to copy");
+    // The document keeps its own file, its records and its unsaved state.
     const DocumentContents before = contents_;
     const std::uint64_t openedBefore = openedAt_;
     const bool wasModified = isModified();
     try {
-        std::error_code ec;
-        fs::create_directories(settings_.backupFolder, ec);
         writeStreams();
-        file_->writeCopy(BackupPath());
-    } catch (const std::exception&) {
-        notifyAutosaveFailure();
+        file_->writeCopy(path);
+    } catch (...) {
+        contents_ = before;
+        openedAt_ = openedBefore;
+        setModified(wasModified);
+        throw;
     }
     contents_ = before;
     openedAt_ = openedBefore;

@@ -119,6 +119,10 @@ class Document {
     bool RestoreDocument();
     // The autosave timer's minute: writes the backup when it is due.
     void AutosaveTick();
+    // A copy of the document as it is now, answers and text, in a file of
+    // its own; the document keeps its file and its unsaved state. Throws
+    // when the copy cannot be written.
+    void WriteCopy(const std::string& path);
 
     // The name Save As proposes in folder: the document's file name, or its
     // title with the extension, numbered until it is free.
@@ -144,6 +148,9 @@ class Document {
     bool hasPassword() const { return !contents_.header.password.empty(); }
 
     Template* tmpl() { return t_.get(); }
+    const Template* tmpl() const { return t_.get(); }
+    // The template file the document was made from or opened with.
+    const std::string& templatePath() const { return templatePath_; }
     DocumentAnswers* answers() { return answers_.get(); }
     LogicMachine* machine() { return machine_.get(); }
     DocumentText* text() { return text_.get(); }

@@ -24,6 +24,16 @@ std::string dateText(std::uint64_t fileTime) {
     return FormatLongDate(MakeDate(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900));
 }
 
+} // namespace
+
+void RecordPrinted(DocumentContents& doc, std::uint64_t now) {
+    doc.summary.lastPrinted = now;
+    doc.safeKeeping.resize(kSafeKeepingStrings);
+    doc.safeKeeping[9] = dateText(now);
+}
+
+namespace {
+
 std::string baseName(const std::string& fileName) {
     std::string name = fileName.substr(fileName.find_last_of("/\\") + 1);
     const std::size_t dot = name.rfind('.');

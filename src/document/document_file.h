@@ -56,6 +56,10 @@ void UpdateForSave(DocumentContents& doc, const Template& t, const std::string& 
 // there is one) and the preview state, in that order.
 void WriteDocumentStreams(const DocumentContents& doc, const Template& t, CompoundStorage& root);
 
+// A print job reached a printer (or a PDF file) at now: the summary's last
+// printed time and its text in the safekeeping record.
+void RecordPrinted(DocumentContents& doc, std::uint64_t now);
+
 // FILETIME of a system clock time.
 std::uint64_t FileTimeOf(std::chrono::system_clock::time_point t);
 

@@ -52,6 +52,10 @@ ParagraphFormatSpec formatOf(const CcsiParaStyle* s) {
     for (const auto& tab : s->tabList.tabs)
         p.tabTwips.push_back(tab->position.twips());
     if (p.tabTwips.size() > 32) p.tabTwips.resize(32);
+    p.pageBreakBefore = s->pageBreakBefore != 0;
+    p.keepWithNext = s->keepWithNext != 0;
+    p.restartPageNumbers = s->restartPageNumbers != 0;
+    p.letterhead = s->letterhead != 0;
     return p;
 }
 
@@ -249,6 +253,20 @@ void DocumentText::RecolourForPreview(bool preview) {
                     formatFragment(i, k);
     }
     control_.setModified(true); // also when nothing was coloured
+}
+
+std::unique_ptr<RichTextDocument> DocumentText::UncolouredCopy() const {
+    std::unique_ptr<RichTextDocument> copy = control_.copy();
+    if (!preview_) return copy;
+    HiddenRedraw hidden(*copy);
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        if (!colouredInPreview(i)) continue;
+        const CcsiFragment& f = *places_[i].fragment;
+        for (std::size_t k = 0; k < f.starts.size(); ++k)
+            if (f.lengths[k] > 0)
+                copy->setCharFormat(startOf(i, k), endOf(i, k), formatOf(f.GetStyle()));
+    }
+    return copy;
 }
 
 void DocumentText::RefreshForPreferences(const CompositionSettings& settings) {

@@ -49,6 +49,9 @@ class DocumentText {
     // plain text colour again. The control counts as changed afterwards.
     void RecolourForPreview(bool preview);
     bool previewColouring() const { return preview_; }
+    // A copy of the text as it prints and exports: without the preview's
+    // colours, whatever the control shows.
+    std::unique_ptr<RichTextDocument> UncolouredCopy() const;
 
     // The preferences composition depends on have changed: numbers that are
     // zero or missing are shown again as blank lines or as 0, and the

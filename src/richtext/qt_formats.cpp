@@ -69,6 +69,10 @@ QTextBlockFormat toQt(const ParagraphFormatSpec& f) {
     for (int t : f.tabTwips)
         tabs.append(QTextOption::Tab((t - lineStart) / kTwipsPerLayoutUnit, QTextOption::LeftTab));
     q.setTabPositions(tabs);
+    if (f.pageBreakBefore) q.setProperty(kPageBreakBeforeProperty, true);
+    if (f.keepWithNext) q.setProperty(kKeepWithNextProperty, true);
+    if (f.restartPageNumbers) q.setProperty(kRestartPageNumbersProperty, true);
+    if (f.letterhead) q.setProperty(kLetterheadProperty, true);
     return q;
 }
 
@@ -82,6 +86,10 @@ ParagraphFormatSpec fromQt(const QTextBlockFormat& q) {
     for (const QTextOption::Tab& t : q.tabPositions())
         f.tabTwips.push_back(lineStart +
                              static_cast<int>(std::lround(t.position * kTwipsPerLayoutUnit)));
+    f.pageBreakBefore = q.boolProperty(kPageBreakBeforeProperty);
+    f.keepWithNext = q.boolProperty(kKeepWithNextProperty);
+    f.restartPageNumbers = q.boolProperty(kRestartPageNumbersProperty);
+    f.letterhead = q.boolProperty(kLetterheadProperty);
     return f;
 }
 

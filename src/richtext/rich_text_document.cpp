@@ -69,6 +69,15 @@ RichTextDocument::RichTextDocument() : doc_(std::make_unique<QTextDocument>()) {
     doc_->setUseDesignMetrics(true);
 }
 
+std::unique_ptr<RichTextDocument> RichTextDocument::copy() const {
+    auto c = std::make_unique<RichTextDocument>();
+    c->doc_.reset(doc_->clone());
+    c->doc_->setUndoRedoEnabled(false);
+    c->doc_->setUseDesignMetrics(true);
+    c->doc_->setModified(false);
+    return c;
+}
+
 RichTextDocument::~RichTextDocument() {
     if (hiddenRedraw_) hiddenRedraw_->endEditBlock();
 }
@@ -293,6 +302,11 @@ std::string RichTextDocument::toRtf() const {
                 "\\fi" + std::to_string(p.firstLineTwips);
         for (int t : p.tabTwips)
             body += "\\tx" + std::to_string(t);
+        // The last two are words of our own, which other readers pass over.
+        if (p.pageBreakBefore) body += "\\pagebb";
+        if (p.keepWithNext) body += "\\keepn";
+        if (p.restartPageNumbers) body += "\\lcpgnrestart";
+        if (p.letterhead) body += "\\lcletterhead";
         body += " ";
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

@@ -31,6 +31,13 @@ struct ParagraphFormatSpec {
     int leftTwips = 0, rightTwips = 0;
     int firstLineTwips = 0; // where the first line starts, from the left indent (negative: hanging)
     std::vector<int> tabTwips;
+    // What printing does with the paragraph: start a page before it, keep it
+    // on the page of the one after it, number the pages again from it, or
+    // leave its space blank for paper with a printed letterhead.
+    bool pageBreakBefore = false;
+    bool keepWithNext = false;
+    bool restartPageNumbers = false;
+    bool letterhead = false;
     bool operator==(const ParagraphFormatSpec&) const = default;
 };
 
@@ -89,6 +96,10 @@ class RichTextDocument {
     // RTF of the whole text: fonts, colours, paragraph and character formats,
     // tabs, line breaks; text escaped.
     std::string toRtf() const;
+
+    // An independent copy of the text and its formats, for printing and
+    // export, which change their copy and never the document itself.
+    std::unique_ptr<RichTextDocument> copy() const;
 
     QTextDocument& document() { return *doc_; }
     const QTextDocument& document() const { return *doc_; }

@@ -64,6 +64,10 @@ enum class Word {
     RightIndent,
     FirstLineIndent,
     TabStop,
+    PageBreakBefore,
+    KeepWithNext,
+    RestartPageNumbers,
+    Letterhead,
     Tab, // \tab, and \cell, which keeps a table's cells apart in one paragraph
     LineBreak,
     Plain,
@@ -113,6 +117,10 @@ const std::unordered_map<std::string_view, WordInfo>& Words() {
             {"rin", {Word::RightIndent}},
             {"fi", {Word::FirstLineIndent}},
             {"tx", {Word::TabStop}},
+            {"pagebb", {Word::PageBreakBefore}},
+            {"keepn", {Word::KeepWithNext}},
+            {"lcpgnrestart", {Word::RestartPageNumbers}},
+            {"lcletterhead", {Word::Letterhead}},
             {"tab", {Word::Tab}},
             {"cell", {Word::Tab}},
             {"nestcell", {Word::Tab}},
@@ -597,6 +605,18 @@ class RtfReader {
             return;
         case Word::TabStop:
             addTabStop(p.tabTwips, number);
+            return;
+        case Word::PageBreakBefore:
+            p.pageBreakBefore = on;
+            return;
+        case Word::KeepWithNext:
+            p.keepWithNext = on;
+            return;
+        case Word::RestartPageNumbers:
+            p.restartPageNumbers = on;
+            return;
+        case Word::Letterhead:
+            p.letterhead = on;
             return;
         case Word::Tab:
             character('\t');

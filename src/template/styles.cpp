@@ -112,8 +112,8 @@ void TabList::Serialize(Archive& ar) {
 }
 
 void CcsiParaStyle::Serialize(Archive& ar) {
-    for (std::uint32_t* v : {&indentMode, &reservedF, &alignment, &reservedH, &reservedG,
-                             &reservedJ, &reservedK, &reservedI})
+    for (std::uint32_t* v : {&indentMode, &reservedF, &alignment, &keepWithNext, &pageBreakBefore,
+                             &letterhead, &reservedK, &restartPageNumbers})
         serializeWord(ar, *v);
     defaultCharStyle.Serialize(ar);
     for (Measurement* m :
@@ -128,8 +128,9 @@ bool CcsiParaStyle::IsEqual(const CStorageItem& other) const {
            rightIndent == o->rightIndent && indentAmount == o->indentAmount &&
            reservedMeasurement1 == o->reservedMeasurement1 &&
            reservedMeasurement2 == o->reservedMeasurement2 && indentMode == o->indentMode &&
-           alignment == o->alignment && reservedF == o->reservedF && reservedG == o->reservedG &&
-           reservedH == o->reservedH && reservedI == o->reservedI && reservedJ == o->reservedJ &&
+           alignment == o->alignment && reservedF == o->reservedF &&
+           pageBreakBefore == o->pageBreakBefore && keepWithNext == o->keepWithNext &&
+           restartPageNumbers == o->restartPageNumbers && letterhead == o->letterhead &&
            reservedK == o->reservedK && tabList == o->tabList;
 }
 

@@ -92,10 +92,11 @@ class CcsiParaStyle : public CStorageItem {
     Measurement reservedMeasurement2;
     std::uint32_t reservedF = 0;
     std::uint32_t alignment = Left;
-    std::uint32_t reservedG = 0;
-    std::uint32_t reservedH = 0;
-    std::uint32_t reservedI = 0;
-    std::uint32_t reservedJ = 0;
+    // Printing flags, each set when not zero.
+    std::uint32_t pageBreakBefore = 0;
+    std::uint32_t keepWithNext = 0;
+    std::uint32_t restartPageNumbers = 0;
+    std::uint32_t letterhead = 0;
     std::uint32_t reservedK = 0;
     TabList tabList;
 };

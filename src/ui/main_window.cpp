@@ -23,6 +23,7 @@
 
 #include "app/document_session.h"
 #include "app/page_model.h"
+#include "app/send_document.h"
 #include "app/toolbar_settings.h"
 #include "app/window_placement.h"
 #include "document/document_text.h"
@@ -32,6 +33,7 @@
 #include "platform/user_folders.h"
 #include "template/template_folders.h"
 #include "ui/definition_popup.h"
+#include "ui/document_output.h"
 #include "ui/document_view.h"
 #include "ui/interview_window.h"
 #include "ui/main_screen.h"
@@ -107,6 +109,11 @@ QString iconName(Command c) {
     case Command::Exit:
     case Command::SelectAll:
     case Command::Toolbars:
+    case Command::PrintPreview:
+    case Command::SaveAsPdf:
+    case Command::Send:
+    case Command::PrintAllQuestions:
+    case Command::SummaryInfo:
         break;
     }
     return {};
@@ -148,6 +155,10 @@ MainWindow::MainWindow(Document::Settings settings, QWidget* parent)
         view_->showText(nullptr);
     };
     host_.onEnterMode = [this](ApplicationMode mode) { return enterMode(mode); };
+    output_ = std::make_unique<DocumentOutput>(this, *session_, preferences_, [this] {
+        showDocumentIn(ApplicationMode::Interview);
+        updateCommands();
+    });
 
     panes_ = new QStackedWidget(this);
     view_ = new DocumentView(panes_);
@@ -310,7 +321,7 @@ void MainWindow::editToolbars() {
 
 void MainWindow::rebuildMenus() {
     menuBar()->clear();
-    for (const Menu& menu : MenusFor(mode_)) {
+    for (const Menu& menu : MenusFor(mode_, MailAvailable())) {
         QMenu* m = menuBar()->addMenu(QString::fromStdString(menu.title));
         m->setAccessibleName(QString::fromStdString(menu.title).remove(QLatin1Char('&')));
         for (const MenuEntry& e : menu.entries) {
@@ -575,6 +586,11 @@ void MainWindow::run(Command c) {
     case Command::SaveAs:
     case Command::ReturnToMainScreen:
     case Command::FullScreenPreview:
+    case Command::Print:
+    case Command::PrintPreview:
+    case Command::SaveAsPdf:
+    case Command::Export:
+    case Command::Send:
         if (!storeAnswerBeingTyped()) return;
         break;
     default:
@@ -665,10 +681,25 @@ void MainWindow::run(Command c) {
         view_->zoomOut();
         break;
     case Command::Print:
-        notAvailableYet(QStringLiteral("Printing"));
+        output_->print();
+        break;
+    case Command::PrintPreview:
+        output_->printPreview();
+        break;
+    case Command::SaveAsPdf:
+        output_->saveAsPdf();
         break;
     case Command::Export:
-        notAvailableYet(QStringLiteral("Export"));
+        output_->exportDocument();
+        break;
+    case Command::Send:
+        output_->send();
+        break;
+    case Command::PrintAllQuestions:
+        notAvailableYet(QStringLiteral("The worksheet"));
+        break;
+    case Command::SummaryInfo:
+        notAvailableYet(QStringLiteral("Summary information"));
         break;
     case Command::DocumentAdvisor:
         notAvailableYet(QStringLiteral("The Document Advisor"));

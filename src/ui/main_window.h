@@ -24,6 +24,7 @@ class QToolBar;
 namespace lawcrate {
 
 class CcsiEntryField;
+class DocumentOutput;
 class DocumentSession;
 class DocumentView;
 class InterviewWindow;
@@ -115,6 +116,7 @@ class MainWindow : public QMainWindow {
     MessageBoxNotifier notifier_;
     WindowDocumentHost host_;
     std::unique_ptr<DocumentSession> session_;
+    std::unique_ptr<DocumentOutput> output_;
     std::unique_ptr<PageModel> pageModel_;
     QStackedWidget* panes_;
     InterviewWindow* interview_;

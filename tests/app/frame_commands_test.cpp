@@ -19,9 +19,19 @@ std::set<Command> enabledIn(const FrameContext& context) {
 TEST(FrameCommands, EachModeEnablesItsOwnCommands) {
     const std::set<Command> always{C::New,         C::Open,    C::Exit, C::DocumentAdvisor,
                                    C::Preferences, C::Toolbars};
-    const std::set<Command> anyDocument{
-        C::Save,   C::SaveAs,  C::ReturnToMainScreen, C::Print, C::Export,
-        C::ZoomIn, C::ZoomOut, C::DocumentInformation};
+    const std::set<Command> anyDocument{C::Save,
+                                        C::SaveAs,
+                                        C::ReturnToMainScreen,
+                                        C::Print,
+                                        C::Export,
+                                        C::ZoomIn,
+                                        C::ZoomOut,
+                                        C::DocumentInformation,
+                                        C::PrintPreview,
+                                        C::SaveAsPdf,
+                                        C::Send,
+                                        C::PrintAllQuestions,
+                                        C::SummaryInfo};
     auto with = [](std::set<Command> a, std::initializer_list<std::set<Command>> more) {
         for (const auto& m : more)
             a.insert(m.begin(), m.end());
