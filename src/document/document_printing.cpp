@@ -73,7 +73,10 @@ void drawLines(QPainter& painter, QTextDocument& doc, const std::vector<PrintedL
     const QRectF clip(-x, top, paperWidth, bottom - top);
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
+    // Lines touching the edges belong to the pages before and after; the
+    // layout leaves out lines outside this rectangle altogether, so that
+    // they are not in the page's text even where nothing shows them.
+    context.clip = clip.adjusted(0, 0.5, 0, -0.5);
     context.palette.setColor(QPalette::Text, Qt::black);
     doc.documentLayout()->draw(&painter, context);
     painter.restore();
@@ -228,6 +231,11 @@ PrintLayout::PrintLayout(const RichTextDocument& text, const PrintRequest& reque
         lines_.push_back({paragraph, top, height});
         spans_.push_back({position, length});
     });
+    // Empty paragraphs at the very end would only print a blank last page.
+    while (lines_.size() > 1 && spans_.back().length == 0) {
+        lines_.pop_back();
+        spans_.pop_back();
+    }
     PageBreakOptions options;
     options.textHeight = textHeight_;
     options.followStyles = !request.fromEditor;

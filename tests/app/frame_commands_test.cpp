@@ -81,7 +81,7 @@ TEST(FrameCommands, EditingCommandsNeedTheEditorAndSomethingToWorkOn) {
 TEST(FrameCommands, EveryMenuCommandHasACaptionAndEveryModeCanReachItsCommands) {
     for (Mode mode : {Mode::MainScreen, Mode::Interview, Mode::Editor, Mode::Preview}) {
         std::set<Command> inMenus;
-        for (const Menu& menu : MenusFor(mode))
+        for (const Menu& menu : MenusFor(mode, true))
             for (const MenuEntry& e : menu.entries)
                 if (!e.separator) {
                     EXPECT_FALSE(CommandCaption(e.command).empty());
@@ -91,6 +91,17 @@ TEST(FrameCommands, EveryMenuCommandHasACaptionAndEveryModeCanReachItsCommands) 
         for (Command c : enabledIn({mode, true, true, true}))
             EXPECT_TRUE(inMenus.count(c)) << static_cast<int>(mode) << " " << CommandCaption(c);
     }
+}
+
+TEST(FrameCommands, SendIsOfferedOnlyWithAMailProgram) {
+    auto offered = [](bool mail) {
+        for (const Menu& menu : MenusFor(Mode::Preview, mail))
+            for (const MenuEntry& e : menu.entries)
+                if (!e.separator && e.command == C::Send) return true;
+        return false;
+    };
+    EXPECT_TRUE(offered(true));
+    EXPECT_FALSE(offered(false));
 }
 
 } // namespace
