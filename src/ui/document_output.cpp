@@ -179,11 +179,10 @@ void DocumentOutput::exportDocument() {
         filters << parts[i];
         extensions << parts[i + 1];
     }
-    QFileDialog dialog(window_, QString::fromLatin1(kExportTitle));
+    QFileDialog dialog(window_, QString::fromLatin1(kExportTitle), proposedName(doc));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(extensions.value(0).mid(1));
-    dialog.selectFile(proposedName(doc));
     dialog.setAccessibleName(QStringLiteral("Export"));
     QObject::connect(&dialog, &QFileDialog::filterSelected, [&](const QString& filter) {
         dialog.setDefaultSuffix(extensions.value(filters.indexOf(filter)).mid(1));

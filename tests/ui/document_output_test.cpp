@@ -1,0 +1,119 @@
+// Printing, Save as PDF and export from the real main window: the warning
+// before an unfinished document leaves the program, its three answers, and
+// files that carry the document while the document itself stays as it was.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/document_session.h"
+#include "document/document.h"
+#include "document/document_text.h"
+#include "modal_windows.h"
+#include "support/olefile.h"
+#include "window_test_folder.h"
+
+namespace lawcrate {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Folder;
+using testing::startIn;
+using testing::whenModal;
+
+// Answers the unfinished-document warning with the button of that text,
+// after checking what it says.
+void answerWarning(const char* button, bool* shown) {
+    whenModal<QMessageBox>([button, shown](QMessageBox* box) {
+        *shown = box->windowTitle() == QStringLiteral("Unfinished Document Warning ");
+        EXPECT_TRUE(box->text().startsWith("You have chosen to print this document before"));
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QLatin1String(button)) b->click();
+    });
+}
+
+void saveInFileDialog(const std::string& path, const QString& filter = {}) {
+    whenModal<QFileDialog>([path, filter](QFileDialog* dialog) {
+        if (!filter.isEmpty()) dialog->selectNameFilter(filter);
+        dialog->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+TEST(DocumentOutput, AnUnfinishedDocumentIsPrintedOnlyWhenTheUserSaysSo) {
+    const Folder folder;
+    MainWindow window(folder.settings());
+    startIn(window);
+    ASSERT_TRUE(window.newDocument(folder.bundled("PMNOTE")));
+    ASSERT_EQ(window.mode(), ApplicationMode::Interview);
+    Document& doc = window.session().document();
+    const std::string pdf = (folder.dir / "note.pdf").string();
+    const std::string textBefore = doc.text()->control().text();
+
+    // In the interview, Cancel stays in it and nothing is written.
+    bool shown = false;
+    answerWarning("Cancel", &shown);
+    window.action(Command::SaveAsPdf)->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_EQ(window.mode(), ApplicationMode::Interview);
+
+    // Print goes on to the file.
+    shown = false;
+    answerWarning("Print", &shown);
+    saveInFileDialog(pdf);
+    window.action(Command::SaveAsPdf)->trigger();
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_NE(doc.contents().summary.lastPrinted, 0u) << "a file printed counts as printed";
+    EXPECT_FALSE(doc.contents().safeKeeping.at(9).empty());
+    EXPECT_EQ(doc.text()->control().text(), textBefore);
+    if (std::system("command -v pdftotext > /dev/null 2>&1") == 0) {
+        const std::string text = testing::RunAndCapture("pdftotext '" + pdf + "' -");
+        EXPECT_NE(text.find("PROMISSORY NOTE"), std::string::npos) << text;
+    }
+
+    // From the preview, Interview goes back to the interview.
+    window.showDocumentIn(ApplicationMode::Preview);
+    ASSERT_EQ(window.mode(), ApplicationMode::Preview);
+    shown = false;
+    answerWarning("Interview", &shown);
+    window.action(Command::SaveAsPdf)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(window.mode(), ApplicationMode::Interview);
+}
+
+TEST(DocumentOutput, ExportWritesTheChosenFormatAndLeavesTheDocumentAlone) {
+    const Folder folder;
+    MainWindow window(folder.settings());
+    startIn(window);
+    ASSERT_TRUE(window.newDocument(folder.bundled("PMNOTE")));
+    window.showDocumentIn(ApplicationMode::Preview);
+    Document& doc = window.session().document();
+    const bool modifiedBefore = doc.isModified();
+    const std::string rtfBefore = doc.text()->control().toRtf();
+
+    const std::string text = (folder.dir / "note.txt").string();
+    saveInFileDialog(text, QStringLiteral("Text Only(*.txt)"));
+    window.action(Command::Export)->trigger();
+    ASSERT_TRUE(fs::exists(text));
+    EXPECT_EQ(testing::readFile(text).rfind("DOCUMENT DISCLAIMER COVER PAGE\n\n", 0), 0u);
+    EXPECT_NE(testing::readFile(text).find("PROMISSORY NOTE"), std::string::npos);
+
+    const std::string rtf = (folder.dir / "note.rtf").string();
+    saveInFileDialog(rtf, QStringLiteral("Rich Text Format(*.rtf)"));
+    window.action(Command::Export)->trigger();
+    ASSERT_TRUE(fs::exists(rtf));
+    EXPECT_EQ(testing::readFile(rtf).rfind("{\\rtf1", 0), 0u);
+
+    EXPECT_EQ(doc.text()->control().toRtf(), rtfBefore) << "the preview keeps its colours";
+    EXPECT_EQ(doc.isModified(), modifiedBefore);
+    EXPECT_EQ(window.mode(), ApplicationMode::Preview);
+}
+
+} // namespace
+} // namespace lawcrate
