@@ -35,14 +35,6 @@ void answerWarning(const char* button, bool* shown) {
     });
 }
 
-void saveInFileDialog(const std::string& path, const QString& filter = {}) {
-    whenModal<QFileDialog>([path, filter](QFileDialog* dialog) {
-        if (!filter.isEmpty()) dialog->selectNameFilter(filter);
-        dialog->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-}
-
 TEST(DocumentOutput, AnUnfinishedDocumentIsPrintedOnlyWhenTheUserSaysSo) {
     const Folder folder;
     MainWindow window(folder.settings());
@@ -64,7 +56,7 @@ TEST(DocumentOutput, AnUnfinishedDocumentIsPrintedOnlyWhenTheUserSaysSo) {
     // Print goes on to the file.
     shown = false;
     answerWarning("Print", &shown);
-    saveInFileDialog(pdf);
+    testing::answerFileDialog(pdf);
     window.action(Command::SaveAsPdf)->trigger();
     EXPECT_TRUE(shown);
     ASSERT_TRUE(fs::exists(pdf));
@@ -98,14 +90,14 @@ TEST(DocumentOutput, ExportWritesTheChosenFormatAndLeavesTheDocumentAlone) {
     const std::string rtfBefore = doc.text()->control().toRtf();
 
     const std::string text = (folder.dir / "note.txt").string();
-    saveInFileDialog(text, QStringLiteral("Text Only(*.txt)"));
+    testing::answerFileDialog(text, QStringLiteral("Text Only(*.txt)"));
     window.action(Command::Export)->trigger();
     ASSERT_TRUE(fs::exists(text));
     EXPECT_EQ(testing::readFile(text).rfind("DOCUMENT DISCLAIMER COVER PAGE\n\n", 0), 0u);
     EXPECT_NE(testing::readFile(text).find("PROMISSORY NOTE"), std::string::npos);
 
     const std::string rtf = (folder.dir / "note.rtf").string();
-    saveInFileDialog(rtf, QStringLiteral("Rich Text Format(*.rtf)"));
+    testing::answerFileDialog(rtf, QStringLiteral("Rich Text Format(*.rtf)"));
     window.action(Command::Export)->trigger();
     ASSERT_TRUE(fs::exists(rtf));
     EXPECT_EQ(testing::readFile(rtf).rfind("{\\rtf1", 0), 0u);

@@ -377,10 +377,7 @@ TEST(InterviewWindow, ADocumentSavedMidInterviewReopensAtThePageWhereItStopped) 
         EXPECT_FALSE(window.close());
         EXPECT_EQ(window.mode(), ApplicationMode::Interview);
 
-        whenModal<QFileDialog>([&saved](QFileDialog* dialog) {
-            dialog->selectFile(QString::fromStdString(saved));
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        testing::answerFileDialog(saved);
         window.action(Command::Save)->trigger();
         ASSERT_TRUE(fs::exists(saved));
         EXPECT_FALSE(window.session().document().isModified());

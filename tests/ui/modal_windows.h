@@ -3,6 +3,8 @@
 // window of type T once it shows.
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,6 +21,20 @@ template <class T, class Act> void whenModal(Act act) {
         }
     });
     poll->start();
+}
+
+// Answers the next file dialog with path, as a user types a whole path into
+// its name box (the dialog may still be showing the folder it used last),
+// after choosing the name filter when one is given.
+inline void answerFileDialog(const std::string& path, const QString& filter = {}) {
+    whenModal<QFileDialog>([path, filter](QFileDialog* dialog) {
+        if (!filter.isEmpty()) dialog->selectNameFilter(filter);
+        const QString whole = QString::fromStdString(path);
+        dialog->selectFile(whole);
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(whole);
+        static_cast<QDialog*>(dialog)->accept();
+    });
 }
 
 } // namespace lawcrate::testing
