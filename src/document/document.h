@@ -133,10 +133,16 @@ class Document {
     bool isLoaded() const { return t_ != nullptr; }
     bool isModified() const;
     void setModified(bool modified);
+    // The document's own records (its properties) changed: it is due a save,
+    // while its text counts as unedited, so that nothing offers to restore it.
+    void markRecordsChanged() { modified_ = true; }
     bool hasFile() const { return saved_; }
     bool isFresh() const { return fresh_; }
     void clearFresh() { fresh_ = false; }
     bool cancelledClose() const { return cancelClose_; }
+    // When the document was opened, created or last saved (a FILETIME): the
+    // editing time counts from there.
+    std::uint64_t openedAt() const { return openedAt_; }
     const std::string& path() const { return path_; }
     const std::string& title() const { return title_; }
     ApplicationMode mode() const { return mode_; }

@@ -39,6 +39,7 @@
 #include "ui/main_screen.h"
 #include "ui/preferences_dialog.h"
 #include "ui/single_instance.h"
+#include "ui/summary_sheet_dialog.h"
 #include "ui/toolbars_dialog.h"
 
 namespace lawcrate {
@@ -699,7 +700,7 @@ void MainWindow::run(Command c) {
         notAvailableYet(QStringLiteral("The worksheet"));
         break;
     case Command::SummaryInfo:
-        notAvailableYet(QStringLiteral("Summary information"));
+        if (doc.isLoaded()) RunSummarySheet(this, doc);
         break;
     case Command::DocumentAdvisor:
         notAvailableYet(QStringLiteral("The Document Advisor"));
