@@ -29,8 +29,10 @@ LaunchRequest ParseLaunchRequest(const QStringList& arguments) {
         QStringLiteral("Diagnostics: show the document in the preview or the editor, the "
                        "preferences or toolbars dialog, or in the interview the first date "
                        "box's calendar, the first number box's calculator or the question's "
-                       "first definition."),
-        QStringLiteral("preview|editor|preferences|toolbars|calendar|calculator|definition"));
+                       "first definition, or the window a command opens: print, print preview, "
+                       "summary information, the worksheet."),
+        QStringLiteral("preview|editor|preferences|toolbars|calendar|calculator|definition|print|"
+                       "print-preview|summary|worksheet"));
     const QCommandLineOption next(QStringLiteral("next"),
                                   QStringLiteral("Diagnostics: press Next N times in the "
                                                  "interview."),

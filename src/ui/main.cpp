@@ -1,5 +1,7 @@
 // lawcrate: the desktop program.
 
+#include <map>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -151,13 +153,25 @@ int main(int argc, char** argv) {
     else if (request.view == QStringLiteral("toolbars"))
         sheet = std::make_unique<lawcrate::ToolbarsDialog>(window.toolbarSettings(), &window);
     if (sheet) sheet->show();
+    // A command that opens a modal window, run once the event loop runs.
+    static const std::map<QString, lawcrate::Command> modalCommands = {
+        {QStringLiteral("print"), lawcrate::Command::Print},
+        {QStringLiteral("print-preview"), lawcrate::Command::PrintPreview},
+        {QStringLiteral("summary"), lawcrate::Command::SummaryInfo},
+        {QStringLiteral("worksheet"), lawcrate::Command::PrintAllQuestions}};
+    if (auto it = modalCommands.find(request.view); it != modalCommands.end())
+        QTimer::singleShot(0, &window,
+                           [&window, command = it->second] { window.action(command)->trigger(); });
     if (request.quitWhenShown) {
         // The main screen's first paint ends the run.
         QObject::connect(window.mainScreen(), &lawcrate::MainScreen::painted, &app,
                          [] { QCoreApplication::exit(0); });
     } else if (diagnostics) {
-        QWidget* shown = sheet ? static_cast<QWidget*>(sheet.get()) : &window;
-        QTimer::singleShot(300, &window, [shown, file = request.screenshot] {
+        QWidget* sheetShown = sheet.get();
+        QTimer::singleShot(600, &window, [sheetShown, &window, file = request.screenshot] {
+            QWidget* shown = sheetShown                          ? sheetShown
+                             : QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                 : &window;
             // Pop-ups are windows of their own: drawn over the picture where they lie.
             QPixmap picture = shown->grab();
             QPainter painter(&picture);
