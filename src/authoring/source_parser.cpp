@@ -8,6 +8,7 @@
 #include <set>
 
 #include "authoring/template_source.h"
+#include "template/fields.h"
 
 namespace lawcrate::authoring {
 
@@ -335,6 +336,16 @@ class Parser {
         const auto [word, end] = keyword(node.line);
         Lexer lx(node.line.from(end));
         if (word == "choice" || word == "address") {
+            std::uint16_t role = 0;
+            if (word == "address" && !lx.atEnd()) {
+                const Token r = lx.next();
+                if (r.text == "writer")
+                    role = CcsiField::WriterAddress;
+                else if (r.text == "recipient")
+                    role = CcsiField::RecipientAddress;
+                else
+                    fail(r.pos, "an address is the writer's or a recipient's");
+            }
             endOfLine(lx);
             if (node.children.empty()) fail(node.line.pos(), "the " + word + " has no fields");
             const int ring = src_.rings++;
@@ -352,6 +363,7 @@ class Parser {
                     ++options;
                 } else {
                     field(child, parent, ring);
+                    (parent ? parent->children.back() : src_.topFields.back())->addressRole = role;
                 }
             }
             if (word == "choice" && options < 2)

@@ -559,7 +559,7 @@ class Compiler {
         built->helpContext = f.help;
         built->flags = static_cast<std::uint16_t>(f.justify) |
                        (f.listOnly ? CcsiField::ListOnly : 0) |
-                       (f.multiline ? CcsiField::MultiLine : 0);
+                       (f.multiline ? CcsiField::MultiLine : 0) | f.addressRole;
         built->nodeIndex = f.number;
         built->repeating = f.repeating() ? 1 : 0;
         built->profileItem = f.profile;

@@ -52,6 +52,7 @@ struct FieldDecl {
     int justify = 0;
     std::int32_t profile = -1;
     std::uint16_t addressProperty = 0;
+    std::uint16_t addressRole = 0; // CcsiField::WriterAddress or RecipientAddress
     int choiceRing = -1;
     int addressRing = -1;
     FieldDecl* parent = nullptr;

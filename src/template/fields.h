@@ -75,6 +75,10 @@ class CcsiField : public CTnode {
         ListOnly = 0x0020,
         MultiLine = 0x0080,
         Money = 0x0400,
+        // The field is part of the letter writer's or of a recipient's
+        // address, which the envelope after printing is addressed from.
+        WriterAddress = 0x0800,
+        RecipientAddress = 0x1000,
     };
 
     CcsiField();

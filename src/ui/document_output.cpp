@@ -22,6 +22,7 @@
 #include "document/document_file.h"
 #include "document/document_printing.h"
 #include "document/document_text.h"
+#include "document/envelope.h"
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "ui/cp1252_text.h"
@@ -111,10 +112,27 @@ void DocumentOutput::printOn(QPrinter& printer) {
     QApplication::restoreOverrideCursor();
     if (pages > 0 && printer.printerState() != QPrinter::Error) {
         RecordPrinted(doc.contents(), FileTimeOf(std::chrono::system_clock::now()));
+        offerEnvelope();
     } else {
         QMessageBox::warning(window_, QStringLiteral("Print"),
                              QStringLiteral("The document could not be printed."));
     }
+}
+
+void DocumentOutput::offerEnvelope() {
+    Document& doc = session_.document();
+    const EnvelopeAddresses addresses = CollectEnvelopeAddresses(*doc.tmpl(), *doc.answers());
+    if (!OffersEnvelope(addresses)) return;
+    if (QMessageBox::question(window_, QString::fromLatin1(kEnvelopeOfferCaption),
+                              QString::fromLatin1(kEnvelopeOffer)) != QMessageBox::Yes)
+        return;
+    QPrinter envelope(QPrinter::HighResolution);
+    envelope.setPageSize(QPageSize(QPageSize::Envelope10));
+    envelope.setPageOrientation(QPageLayout::Landscape);
+    envelope.setDocName(QStringLiteral("Envelope"));
+    QPrintDialog dialog(&envelope, window_);
+    dialog.setWindowTitle(QStringLiteral("Print Envelope"));
+    if (dialog.exec() == QDialog::Accepted) PrintEnvelopes(envelope, addresses);
 }
 
 void DocumentOutput::print() {

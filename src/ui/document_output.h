@@ -37,6 +37,8 @@ class DocumentOutput {
     // False when the user chose not to print the unfinished document.
     bool confirmUnfinished();
     void printOn(QPrinter& printer);
+    // After a letter is printed: an envelope for each recipient, if wanted.
+    void offerEnvelope();
 
     QWidget* window_;
     DocumentSession& session_;

@@ -15,11 +15,13 @@
 #include "cli/dump_command.h"
 #include "cli/interview_command.h"
 #include "document/composition.h"
+#include "document/document_printing.h"
 #include "document/document_streams.h"
 #include "document/summary_information.h"
 #include "interview/interview_persistence.h"
 #include "platform/compound_file.h"
 #include "support/bundled_templates.h"
+#include "support/olefile.h"
 #include "template/template_file.h"
 
 namespace lawcrate {
@@ -321,7 +323,11 @@ TEST(ExportCommand, TheSavedTextReadsBackAsTheAssembledText) {
         0)
         << err.str();
     const std::string exported = readFile(dir / "will-export.txt");
-    EXPECT_EQ(exported, readFile(dir / "will-direct.txt"));
+    // An export starts with the disclaimer, then the document.
+    std::string disclaimer;
+    for (const std::string& p : DisclaimerParagraphs())
+        disclaimer += p + "\n\n";
+    EXPECT_EQ(exported, disclaimer + readFile(dir / "will-direct.txt"));
     EXPECT_NE(exported.find("Tess {Testator}"), std::string::npos);
     EXPECT_NE(exported.find("Gus \\ Guardian"), std::string::npos);
 
@@ -336,6 +342,52 @@ TEST(ExportCommand, TheSavedTextReadsBackAsTheAssembledText) {
               std::string::npos);
     EXPECT_NE(dump.str().find("\nInterview\n  pages shown: "), std::string::npos);
     EXPECT_NE(dump.str().find("  stopped at: page "), std::string::npos);
+}
+
+// A saved will printed and exported from the command line, as a script
+// producing documents in bulk would.
+TEST(PrintCommand, PrintsAndExportsASavedDocument) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "print_command";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "will.json") << R"({"TNAM": "Tess Testator", "GNAM": "Gus Guardian"})";
+    const fs::path doc = dir / "will.lcr";
+    std::ostringstream out, err;
+    ASSERT_EQ(runAssemble({templatePath("SINGEL"), "--answers", (dir / "will.json").string(), "-o",
+                           doc.string()},
+                          out, err),
+              0)
+        << err.str();
+    std::istringstream none;
+    const std::string templates = fs::path(templatePath("SINGEL")).parent_path().string();
+    // The signing instructions come from the help file beside the template.
+    testing::writeFile(fs::path(templates) / "SINGEL.lhf", testing::bundledHelpFile("SINGEL"));
+    ASSERT_EQ(runPrint({doc.string(), "--pdf", (dir / "will.pdf").string(), "--initials",
+                        "--signing", "--draft", "--templates", templates},
+                       none, out, err),
+              0)
+        << err.str();
+    ASSERT_EQ(runExport({doc.string(), "--lines", (dir / "lines.txt").string(), "--rtf",
+                         (dir / "will.rtf").string(), "--templates", templates},
+                        none, out, err),
+              0)
+        << err.str();
+    EXPECT_EQ(readFile(dir / "will.rtf").rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(readFile(dir / "lines.txt").rfind("DOCUMENT DISCLAIMER COVER PAGE\n\n", 0), 0u);
+    EXPECT_EQ(runPrint({doc.string()}, none, out, err), 2) << "no output named";
+    EXPECT_EQ(runPrint({doc.string(), "--pdf", doc.string()}, none, out, err), 1)
+        << "the output would replace the document";
+
+    if (std::system("command -v pdftotext > /dev/null 2>&1") != 0) GTEST_SKIP();
+    int status = 0;
+    const std::string text = testing::RunAndCapture(
+        "pdftotext -layout '" + (dir / "will.pdf").string() + "' -", &status);
+    ASSERT_EQ(status, 0);
+    const std::size_t firstPage = text.find('\f');
+    EXPECT_LT(text.find("Signing Instructions"), firstPage) << "the signing page comes first";
+    EXPECT_GT(text.find("LAST WILL AND TESTAMENT"), firstPage);
+    EXPECT_NE(text.find("Initials: ______ ______"), std::string::npos);
+    EXPECT_NE(text.find("DRAFT"), std::string::npos);
 }
 
 // What a word processor makes of our RTF: the same text as our own export.

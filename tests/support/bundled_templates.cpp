@@ -40,6 +40,10 @@ std::string bundledTemplateSource(const std::string& name) {
     return readFile(kSourceDir / "templates" / (name + ".lct"));
 }
 
+std::string bundledHelpFile(const std::string& name) {
+    return readFile(kSourceDir / "templates" / (name + ".lhf"));
+}
+
 std::vector<std::uint8_t> compileWithBundledDictionary(const std::string& source,
                                                        const std::string& name) {
     authoring::CompileOptions options;

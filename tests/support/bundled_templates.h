@@ -31,6 +31,9 @@ std::string bundledTemplateSource(const std::string& name);
 std::vector<std::uint8_t> compileWithBundledDictionary(const std::string& source,
                                                        const std::string& name);
 
+// The help file templates/NAME.lhf.
+std::string bundledHelpFile(const std::string& name);
+
 // templates/NAME.lct compiled with the bundled dictionary, once per process.
 const std::vector<std::uint8_t>& bundledTemplateBytes(const std::string& name);
 
