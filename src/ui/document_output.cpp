@@ -26,6 +26,7 @@
 #include "platform/atomic_file.h"
 #include "platform/encoding.h"
 #include "ui/cp1252_text.h"
+#include "ui/help_topic_dialog.h"
 
 namespace lawcrate {
 
@@ -112,6 +113,10 @@ void DocumentOutput::printOn(QPrinter& printer) {
     QApplication::restoreOverrideCursor();
     if (pages > 0 && printer.printerState() != QPrinter::Error) {
         RecordPrinted(doc.contents(), FileTimeOf(std::chrono::system_clock::now()));
+        if (preferences_.isOn(Preference::ViewSigning)) {
+            if (const auto signing = SigningInstructionsOf(doc); !signing.empty())
+                HelpTopicDialog(kSigningInstructionsTopic, signing, window_).exec();
+        }
         offerEnvelope();
     } else {
         QMessageBox::warning(window_, QStringLiteral("Print"),

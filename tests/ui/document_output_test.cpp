@@ -5,15 +5,19 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include "app/document_session.h"
+#include "app/preferences.h"
 #include "document/document.h"
 #include "document/document_text.h"
 #include "modal_windows.h"
 #include "support/olefile.h"
+#include "ui/help_topic_dialog.h"
 #include "window_test_folder.h"
 
 namespace lawcrate {
@@ -77,6 +81,40 @@ TEST(DocumentOutput, AnUnfinishedDocumentIsPrintedOnlyWhenTheUserSaysSo) {
     QApplication::processEvents();
     EXPECT_TRUE(shown);
     EXPECT_EQ(window.mode(), ApplicationMode::Interview);
+}
+
+TEST(DocumentOutput, PrintingShowsTheSigningInstructionsWhenThePreferencesSay) {
+    const Folder folder;
+    const QString will = folder.bundled("SINGEL");
+    testing::writeFile(folder.dir / "SINGEL.lhf", testing::bundledHelpFile("SINGEL"));
+    MainWindow window(folder.settings());
+    startIn(window);
+    window.preferences().setOn(Preference::ViewSigning, true);
+    ASSERT_TRUE(window.newDocument(will));
+    window.showDocumentIn(ApplicationMode::Preview);
+    Document& doc = window.session().document();
+
+    const std::string pdf = (folder.dir / "will.pdf").string();
+    bool warned = false, signingShown = false;
+    answerWarning("Print", &warned);
+    whenModal<QPrintDialog>(
+        [&pdf](QPrintDialog* print) { ASSERT_TRUE(testing::printToFile(print, pdf)); });
+    whenModal<HelpTopicDialog>([&signingShown](HelpTopicDialog* dialog) {
+        signingShown = dialog->windowTitle() == QStringLiteral("Signing Instructions") &&
+                       dialog->findChild<QTextBrowser*>()->toPlainText().contains(
+                           QStringLiteral("two witnesses"));
+        dialog->reject();
+    });
+    window.action(Command::Print)->trigger();
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(signingShown);
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_NE(doc.contents().summary.lastPrinted, 0u);
+    if (std::system("command -v pdftotext > /dev/null 2>&1") == 0) {
+        const std::string text = testing::RunAndCapture("pdftotext -layout '" + pdf + "' -");
+        EXPECT_LT(text.find("Signing Instructions"), text.find("LAST WILL AND TESTAMENT"));
+        EXPECT_NE(text.find("Initials:"), std::string::npos) << "on by default";
+    }
 }
 
 TEST(DocumentOutput, ExportWritesTheChosenFormatAndLeavesTheDocumentAlone) {

@@ -3,8 +3,11 @@
 // window of type T once it shows.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,6 +38,21 @@ inline void answerFileDialog(const std::string& path, const QString& filter = {}
             name->setText(whole);
         static_cast<QDialog*>(dialog)->accept();
     });
+}
+
+// Answers a print dialog as a user prints to a file: the PDF printer chosen
+// and the file's name typed. False when the dialog has no such printer.
+inline bool printToFile(QPrintDialog* print, const std::string& path) {
+    auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* fileName = print->findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!printers || !fileName) return false;
+    const int pdfPrinter = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+    if (pdfPrinter < 0) return false;
+    printers->setCurrentIndex(pdfPrinter);
+    fileName->clear();
+    QTest::keyClicks(fileName, QString::fromStdString(path));
+    print->accept();
+    return true;
 }
 
 } // namespace lawcrate::testing

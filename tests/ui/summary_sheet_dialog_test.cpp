@@ -210,16 +210,7 @@ TEST_F(SummarySheetWindow, PrintWritesTheSummaryAndTheDocumentKeepsItsValues) {
     whenModal<SummarySheetDialog>([&pdf](SummarySheetDialog* sheet) {
         typeInto(named<QLineEdit>(sheet, "Author"), "Ann Author");
         whenModal<QPrintDialog>([&pdf](QPrintDialog* print) {
-            // As a user prints to a file: the PDF printer, and the file's name typed.
-            auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
-            auto* fileName = print->findChild<QLineEdit*>(QStringLiteral("filename"));
-            ASSERT_TRUE(printers && fileName);
-            const int pdfPrinter = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
-            ASSERT_GE(pdfPrinter, 0);
-            printers->setCurrentIndex(pdfPrinter);
-            fileName->clear();
-            QTest::keyClicks(fileName, QString::fromStdString(pdf.string()));
-            print->accept();
+            ASSERT_TRUE(testing::printToFile(print, pdf.string()));
         });
         QTest::mouseClick(sheet->printButton(), Qt::LeftButton);
         EXPECT_TRUE(sheet->isVisible()) << "the sheet stays open";
