@@ -150,6 +150,19 @@ void DocumentOutput::print() {
     printOn(printer);
 }
 
+void DocumentOutput::printOnPrinter(const QString& printerName) {
+    if (!session_.document().isLoaded() || !confirmUnfinished()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printerName.isEmpty()) printer.setPrinterName(printerName);
+    printer.setDocName(QString::fromStdString(cp1252ToUtf8(session_.document().title())));
+    if (!printer.isValid()) {
+        QMessageBox::warning(window_, QStringLiteral("Print"),
+                             QStringLiteral("Printing has been canceled; or no printer selected."));
+        return;
+    }
+    printOn(printer);
+}
+
 void DocumentOutput::printPreview() {
     Document& doc = session_.document();
     if (!doc.isLoaded()) return;

@@ -28,6 +28,8 @@ class DocumentOutput {
     DocumentOutput& operator=(const DocumentOutput&) = delete;
 
     void print();
+    // Prints without asking, on the named printer or the default one.
+    void printOnPrinter(const QString& printerName);
     void printPreview();
     void saveAsPdf();
     void exportDocument();

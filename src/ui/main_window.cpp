@@ -436,7 +436,8 @@ void MainWindow::showDefinitionOf(const QString& term, const QPoint& globalPosit
 void MainWindow::actOn(const LaunchRequest& request) {
     if (!request.documents.isEmpty()) {
         openFile(request.documents.first());
-        if (request.print) notAvailableYet(QStringLiteral("Printing"));
+        if (request.print && session_->document().isLoaded())
+            output_->printOnPrinter(request.printer);
     }
     const StartupSwitches& s = request.switches;
     if (s.launchWithTemplate) {
