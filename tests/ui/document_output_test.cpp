@@ -13,10 +13,12 @@
 
 #include "app/document_session.h"
 #include "app/preferences.h"
+#include "app/send_document.h"
 #include "document/document.h"
 #include "document/document_text.h"
 #include "modal_windows.h"
 #include "support/olefile.h"
+#include "support/recording_notifier.h"
 #include "ui/help_topic_dialog.h"
 #include "window_test_folder.h"
 
@@ -115,6 +117,45 @@ TEST(DocumentOutput, PrintingShowsTheSigningInstructionsWhenThePreferencesSay) {
         EXPECT_LT(text.find("Signing Instructions"), text.find("LAST WILL AND TESTAMENT"));
         EXPECT_NE(text.find("Initials:"), std::string::npos) << "on by default";
     }
+}
+
+// What Send hands to the mail program: a copy in a private folder, named
+// from the title, written from the document as it is now, the document's own
+// file and state untouched.
+TEST(DocumentOutput, TheMailedCopyIsPrivateCurrentAndLeavesTheDocumentAlone) {
+    const Folder folder;
+    MainWindow window(folder.settings());
+    startIn(window);
+    ASSERT_TRUE(window.newDocument(folder.bundled("PMNOTE")));
+    Document& doc = window.session().document();
+    QTest::keyClicks(QApplication::focusWidget(), "Lena Lender");
+    ASSERT_NE(doc.text()->control().text().find("Lena Lender"), std::string::npos);
+    const std::string pathBefore = doc.path();
+    const bool modifiedBefore = doc.isModified();
+
+    SendFolder sendFolder;
+    std::string error;
+    const std::string copy = sendFolder.writeAttachment(doc, SendFormat::Document, {}, error);
+    ASSERT_FALSE(copy.empty()) << error;
+    const std::string rtf = sendFolder.writeAttachment(doc, SendFormat::Rtf, {}, error);
+    ASSERT_FALSE(rtf.empty()) << error;
+    EXPECT_EQ(fs::path(copy).filename().string(), SafeFileName(doc.title()) + ".lcr");
+    EXPECT_EQ(fs::path(rtf).extension(), ".rtf");
+    EXPECT_NE(fs::path(copy).parent_path(), fs::path(rtf).parent_path())
+        << "each send has a folder of its own";
+    const fs::perms folderMode =
+        fs::status(fs::path(copy).parent_path().parent_path()).permissions();
+    EXPECT_EQ(folderMode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(doc.path(), pathBefore);
+    EXPECT_EQ(doc.isModified(), modifiedBefore);
+    EXPECT_NE(testing::readFile(rtf).find("Lena Lender"), std::string::npos);
+
+    // The copy opens as a document with the answer typed.
+    testing::RecordingNotifier notifier;
+    SessionDocumentHost host;
+    DocumentSession reader(notifier, host, folder.settings());
+    ASSERT_TRUE(reader.openDocument(copy));
+    EXPECT_NE(reader.document().text()->control().text().find("Lena Lender"), std::string::npos);
 }
 
 TEST(DocumentOutput, ExportWritesTheChosenFormatAndLeavesTheDocumentAlone) {
