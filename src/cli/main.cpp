@@ -13,6 +13,7 @@
 #include "cli/document_command.h"
 #include "cli/dump_command.h"
 #include "cli/interview_command.h"
+#include "cli/worksheet_command.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int usage() {
                  "       lawcrate-cli print DOC.lcr --pdf OUT.pdf [--draft] [--initials] "
                  "[--signing] [--letterhead]\n"
                  "       lawcrate-cli password DOC.lcr [--templates DIR]\n"
+                 "       lawcrate-cli worksheet TEMPLATE.CSI [--pdf OUT.pdf | --text [OUT.txt]]\n"
                  "       lawcrate-cli dictionary FILE.dat WORD|NUMBER\n";
     return 2;
 }
@@ -46,6 +48,7 @@ int runCommand(const std::string& command, const std::vector<std::string>& args)
         if (command == "interview")
             return lawcrate::runInterview(args, std::cin, std::cout, std::cerr);
         if (command == "compile") return lawcrate::runCompile(args, std::cout, std::cerr);
+        if (command == "worksheet") return lawcrate::runWorksheet(args, std::cout, std::cerr);
         if (command == "dictionary") return lawcrate::runDictionary(args, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "lawcrate-cli: " << e.what() << "\n";

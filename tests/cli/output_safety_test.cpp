@@ -17,6 +17,7 @@
 #include "cli/assemble_command.h"
 #include "cli/compile_command.h"
 #include "cli/document_command.h"
+#include "cli/worksheet_command.h"
 #include "document/document_streams.h"
 #include "platform/compound_file.h"
 #include "support/bundled_templates.h"
@@ -87,6 +88,10 @@ TEST(ToolOutputs, AnOutputThatIsOneOfTheInputsIsRefusedAndTheInputKept) {
          runCompile,
          {s / "source.lct", "-o", s / "source.lct"},
          s / "source.lct"},
+        {"a worksheet over its template",
+         runWorksheet,
+         {s / "SINGEL.CSI", "--pdf", s / "link-to-template"},
+         s / "SINGEL.CSI"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
