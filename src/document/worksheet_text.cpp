@@ -157,36 +157,45 @@ std::vector<std::string_view> layoutRows(std::string_view layout) {
 std::vector<std::string> WrapWorksheetText(std::string_view text, int width,
                                            bool continuationIndent) {
     const std::size_t w = width < 1 ? 1 : static_cast<std::size_t>(width);
-    const std::string_view prefix = continuationIndent ? kContinuationIndent : "";
+    const std::size_t lastText = text.find_last_not_of(' ');
     std::vector<std::string> lines;
-    std::string line(text);
-    // The leading characters of line that are the continuation prefix: no
-    // break is taken inside them, so every line takes some of the text and
-    // the loop ends.
-    std::size_t kept = 0;
+    // A line is its lead (nothing at first, then the continuation prefix)
+    // and the start of the text not yet written. No break is taken inside
+    // the lead, so every line takes some of the text and the loop ends; the
+    // text is never copied but into the lines, so a long one costs no more
+    // than its length.
+    std::string_view lead;
+    std::string_view rest = text;
+    const auto take = [&](std::size_t length) {
+        std::string line(lead);
+        line += rest.substr(0, length);
+        lines.push_back(std::move(line));
+    };
     for (;;) {
-        if (line.size() <= w) {
-            lines.push_back(std::move(line));
+        const std::size_t kept = lead.size();
+        if (kept + rest.size() <= w) {
+            take(rest.size());
             break;
         }
-        std::string rest;
-        if (line[w] == ' ' && w > kept) {
-            lines.push_back(line.substr(0, w));
-            rest = line.substr(w + 1);
+        if (w > kept && rest[w - kept] == ' ') {
+            take(w - kept);
+            rest.remove_prefix(w - kept + 1);
         } else {
             std::size_t s = w - 1;
-            while (s > kept && line[s] != ' ')
+            while (s > kept && rest[s - kept] != ' ')
                 --s;
             if (s <= kept) {
-                lines.push_back(std::move(line));
+                take(rest.size());
                 break;
             }
-            lines.push_back(line.substr(0, s));
-            rest = withoutLeadingBlanks(std::string_view(line).substr(s));
+            take(s - kept);
+            rest.remove_prefix(s - kept);
+            rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
         }
-        if (rest.find_first_not_of(' ') == std::string::npos) break;
-        line = std::string(prefix) + rest;
-        kept = prefix.size();
+        // Only blanks left: no line for them.
+        const auto written = static_cast<std::size_t>(rest.data() - text.data());
+        if (lastText == std::string_view::npos || written > lastText) break;
+        lead = continuationIndent ? kContinuationIndent : "";
     }
     return lines;
 }
