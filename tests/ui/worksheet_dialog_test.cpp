@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,34 @@ TEST(WorksheetDialog, ACancelledPrinterDialogSaysSo) {
     });
     PrintAllQuestions(nullptr, *t, WorksheetOutput::Printer);
     EXPECT_EQ(told, "Printing has been canceled; or no printer selected.");
+}
+
+// Printed as a user prints to a file: the pages come out of the printer.
+TEST(WorksheetDialog, OkAndAPrinterPrintTheWorksheet) {
+    std::unique_ptr<CompoundFile> file;
+    const std::unique_ptr<Template> t = bundledNote(file);
+    const std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) / "printed-worksheet.pdf";
+    std::filesystem::remove(path);
+    bool printed = false;
+    whenModal<WorksheetDialog>([&path, &printed](WorksheetDialog* dialog) {
+        whenModal<QPrintDialog>([&path, &printed](QPrintDialog* print) {
+            printed = testing::printToFile(print, path.string());
+            if (printed) return;
+            // Cancelled, the command says so: answered, so that the test fails
+            // instead of waiting.
+            whenModal<QMessageBox>([](QMessageBox* box) { box->accept(); });
+            print->reject();
+        });
+        button(dialog, QDialogButtonBox::Ok)->click();
+    });
+    PrintAllQuestions(nullptr, *t, WorksheetOutput::Printer);
+    ASSERT_TRUE(printed) << "the print dialog offers no PDF printer";
+    const std::string text = path.string() + ".txt";
+    ASSERT_EQ(std::system(("pdftotext -layout " + path.string() + " " + text).c_str()), 0);
+    const std::string printedText = testing::readFile(text);
+    EXPECT_NE(printedText.find("Interview Questions"), std::string::npos) << printedText;
+    EXPECT_NE(printedText.find("Page 2"), std::string::npos) << printedText;
 }
 
 TEST(WorksheetDialog, OkAndAFileNameWriteThePdf) {
