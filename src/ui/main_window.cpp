@@ -41,6 +41,7 @@
 #include "ui/single_instance.h"
 #include "ui/summary_sheet_dialog.h"
 #include "ui/toolbars_dialog.h"
+#include "ui/worksheet_dialog.h"
 
 namespace lawcrate {
 
@@ -698,7 +699,7 @@ void MainWindow::run(Command c) {
         output_->send();
         break;
     case Command::PrintAllQuestions:
-        notAvailableYet(QStringLiteral("The worksheet"));
+        if (doc.isLoaded()) PrintAllQuestions(this, *doc.tmpl(), WorksheetOutput::Printer);
         break;
     case Command::SummaryInfo:
         if (doc.isLoaded()) RunSummarySheet(this, doc);

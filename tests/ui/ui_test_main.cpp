@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
                              ("lawcrate-ui-tests-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     qputenv("LAWCRATE_HOME", QByteArray::fromStdString(home));
+    // Qt's own dialogs keep their history (the file dialog's last folder) in
+    // the user's configuration: in the scratch folder too, so that no run
+    // starts from what an earlier one left.
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home + "/config"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

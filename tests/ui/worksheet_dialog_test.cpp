@@ -10,7 +10,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
-#include <QSettings>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -129,10 +128,6 @@ TEST(WorksheetDialog, OkAndAFileNameWriteThePdf) {
     const std::filesystem::path path =
         std::filesystem::path(::testing::TempDir()) / "dialog-worksheet.pdf";
     std::filesystem::remove(path);
-    // Qt's file dialog remembers its folder in Qt's own settings: in the
-    // tests' scratch home, never the user's.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromLocal8Bit(qgetenv("LAWCRATE_HOME")));
     whenModal<WorksheetDialog>([&path](WorksheetDialog* dialog) {
         whenModal<QFileDialog>([&path](QFileDialog* files) {
             EXPECT_EQ(files->selectedFiles().value(0).section('/', -1),
