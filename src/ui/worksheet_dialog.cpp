@@ -148,8 +148,12 @@ WorksheetDialog::WorksheetDialog(QWidget* parent) : QDialog(parent) {
         QStringLiteral("4.  Follow the instructions at the end of the Interview to ensure\n     "
                        "that you have properly completed the document."),
     };
-    for (int i = 0; i < 4; ++i)
-        steps->addWidget(label(stepTexts[i], QStringLiteral("Step %1").arg(i + 1)));
+    for (int i = 0; i < 4; ++i) {
+        // The steps keep their own line breaks, as written.
+        QLabel* step = label(stepTexts[i], QStringLiteral("Step %1").arg(i + 1));
+        step->setWordWrap(false);
+        steps->addWidget(step);
+    }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
@@ -170,8 +174,18 @@ WorksheetDialog::WorksheetDialog(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buttons);
-    setMinimumWidth(460);
+    // Wrapped labels need their width before their height: the dialog gets
+    // a width first, then grows to the height its text needs at that width.
+    setMinimumWidth(520);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     buttons->button(QDialogButtonBox::Ok)->setFocus();
+}
+
+void WorksheetDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Only now are the fonts final: tall enough for the text at this width.
+    const int needed = layout()->totalHeightForWidth(width());
+    if (height() < needed) resize(width(), needed);
 }
 
 void PrintAllQuestions(QWidget* parent, const Template& t, WorksheetOutput how) {

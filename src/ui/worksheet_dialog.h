@@ -14,6 +14,9 @@ class WorksheetDialog : public QDialog {
     Q_OBJECT
   public:
     explicit WorksheetDialog(QWidget* parent = nullptr);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 enum class WorksheetOutput { Printer, PrintPreview, Pdf };
