@@ -34,8 +34,8 @@ class MarkupReader {
     }
 
   private:
-    // The code after its "@" or "[". A letter that is no code shows as text;
-    // an introducer followed by another one starts a code there.
+    // The code after its "@" or "[". A character that is no code counts as
+    // it would without the introducer, so "@@C" is "@C".
     void code() {
         if (i_ >= m_.size()) return;
         const char letter = m_[i_++];
@@ -101,12 +101,10 @@ class MarkupReader {
             next.underline = false;
             next.link = false;
             break;
-        case '@':
-        case '[':
-            --i_; // starts a code of its own
-            return;
         default:
-            text_ += letter;
+            // Not a code: the character counts as it would without the
+            // introducer (text, a line end, or the start of a code).
+            --i_;
             return;
         }
         if (!(next == style_)) {

@@ -95,6 +95,7 @@ TEST(FormattedText, DamagedMarkupShowsWhatItCan) {
         {"@TC{999 300 3}x", "colour=262143:[x]"},
         {"@Tno colour", "[Tno colour]"},
         {"@", ""},
+        {"a@\rb@\tc", "[a]|[bc]"},
         {"[", ""},
         {"[L", ""},
         {"x[/", "[x]"},
