@@ -10,9 +10,9 @@ class Layouter {
   public:
     Layouter(const FormattedPage& page, const FormattedMetrics& m) : page_(page), m_(m) {
         const double upp = m.unitsPerPoint();
-        margin_ = (page.printer ? 20 : 10) * upp;
-        left_ = margin_;
-        right_ = std::max(left_, page.width - margin_);
+        const double margin = (page.printer ? 20 : 10) * upp;
+        left_ = margin;
+        right_ = std::max(left_, page.width - margin);
         y_ = (page.printer ? 10 : 5) * upp;
     }
 
@@ -61,7 +61,6 @@ class Layouter {
         started_ = true;
         const int indent = paragraphStart_ ? style.firstLineIndent : style.followingIndent;
         x_ = left_ + indent * m_.unitsPerPoint();
-        lineStartX_ = x_;
     }
 
     bool lineHasContent() const { return out_.segments.size() > lineStart_; }
@@ -167,8 +166,8 @@ class Layouter {
 
     const FormattedPage& page_;
     const FormattedMetrics& m_;
-    double margin_, left_, right_, y_;
-    double x_ = 0, lineStartX_ = 0, height_ = 0;
+    double left_, right_, y_;
+    double x_ = 0, height_ = 0;
     bool started_ = false, paragraphStart_ = true, inHeading_ = false;
     int heading_ = -1;
     std::size_t lineStart_ = 0;

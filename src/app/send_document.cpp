@@ -61,8 +61,7 @@ std::string SendFolder::writeAttachment(Document& doc, SendFormat format,
     }
     // Each send gets a folder of its own, so a name is never reused while a
     // mail program may still be reading the earlier file.
-    static int sends = 0;
-    const QString sub = folder_->filePath(QString::number(++sends));
+    const QString sub = folder_->filePath(QString::number(++sends_));
     if (!QDir().mkpath(sub)) {
         error = "no private folder could be made for the attachment";
         return {};

@@ -43,6 +43,7 @@ class SendFolder {
 
   private:
     std::unique_ptr<QTemporaryDir> folder_;
+    int sends_ = 0;
 };
 
 // Opens a new message with the file attached; false when the mail program

@@ -166,6 +166,7 @@ std::vector<StateChoice> StateChoices(HealthDocument d, const std::vector<std::s
     for (const std::string& state : SelectorStates()) {
         const bool inSet = std::find(set.begin(), set.end(), state) != set.end();
         StateChoice c;
+        c.okEnabled = !versions.empty(); // without versions nothing can be chosen
         c.text = inSet ? textInSet(d) : textOutsideSet(d);
         if (inSet && noneInSet) {
             c.kind = StateChoice::NoSuchDocument;

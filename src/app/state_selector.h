@@ -35,7 +35,7 @@ struct StateChoice {
     Kind kind = NotInstalled;
     std::size_t version = 0; // index into the entry's versions, for Version
     std::string text;        // in the description markup
-    bool okEnabled = true;   // false where the state has no such document
+    bool okEnabled = true;   // false where the state has no such document, or none has versions
 };
 
 // The choice of every state, in SelectorStates' order, for an entry whose

@@ -30,6 +30,23 @@ namespace lawcrate {
 
 namespace {
 
+// A saved document opened as the program opens it: the template checked,
+// the password asked on the terminal, messages to notices.
+struct OpenedDocument {
+    OpenedDocument(std::istream& in, std::ostream& out, std::ostream& notices,
+                   const std::string& templatesFolder, const std::string& path)
+        // The text is laid out as soon as the document opens: a GUI
+        // application must exist before anything else here.
+        : notifier((EnsureGuiApplication(), notices)), host(in, out),
+          session(notifier, host, CliDocumentSettings(templatesFolder, path)) {
+        opened = session.openDocument(path);
+    }
+    TerminalNotifier notifier;
+    CliDocumentHost host;
+    DocumentSession session;
+    bool opened = false;
+};
+
 std::unique_ptr<CompoundFile> openDocument(const std::string& path, std::ostream& err) {
     try {
         auto file = CompoundFile::open(path, CompoundFile::Mode::ReadShared);
@@ -224,15 +241,12 @@ int runExport(const std::vector<std::string>& args, std::istream& in, std::ostre
         err << refused << "\n";
         return 1;
     }
-    // Opened as the program opens it: the template checked, the password asked.
-    EnsureGuiApplication();
-    TerminalNotifier notifier(err);
-    CliDocumentHost host(in, out);
-    DocumentSession session(notifier, host, CliDocumentSettings(templatesFolder, path));
-    if (!session.openDocument(path)) return 1;
-    const Document& doc = session.document();
+    OpenedDocument opened(in, out, err, templatesFolder, path);
+    if (!opened.opened) return 1;
+    const Document& doc = opened.session.document();
     try {
-        const std::unique_ptr<RichTextDocument> copy = ExportCopy(*session.document().text());
+        const std::unique_ptr<RichTextDocument> copy =
+            ExportCopy(*opened.session.document().text());
         for (const Output& o : outputs) {
             if (o.path.empty()) continue;
             std::string bytes = ExportedBytes(*copy, o.format, doc.contents().margins);
@@ -295,12 +309,9 @@ int runPrint(const std::vector<std::string>& args, std::istream& in, std::ostrea
         err << refused << "\n";
         return 1;
     }
-    EnsureGuiApplication();
-    TerminalNotifier notifier(err);
-    CliDocumentHost host(in, out);
-    DocumentSession session(notifier, host, CliDocumentSettings(templatesFolder, path));
-    if (!session.openDocument(path)) return 1;
-    Document& doc = session.document();
+    OpenedDocument opened(in, out, err, templatesFolder, path);
+    if (!opened.opened) return 1;
+    Document& doc = opened.session.document();
     try {
         const PrintRequest request = PrintRequestFor(doc, preferences, false);
         const std::string pdf =
@@ -334,13 +345,9 @@ int runPassword(const std::vector<std::string>& args, std::istream& in, std::ost
         err << "usage: lawcrate-cli password DOC.lcr [--templates DIR]\n";
         return 2;
     }
-    EnsureGuiApplication();
-    TerminalNotifier notifier(out);
-    CliDocumentHost host(in, out);
-    DocumentSession session(notifier, host, CliDocumentSettings(templatesFolder, path));
-    if (!session.openDocument(path)) return 1;
-    if (!session.changePassword()) return 1;
-    return session.save() ? 0 : 1;
+    OpenedDocument opened(in, out, out, templatesFolder, path);
+    if (!opened.opened || !opened.session.changePassword()) return 1;
+    return opened.session.save() ? 0 : 1;
 }
 
 } // namespace lawcrate

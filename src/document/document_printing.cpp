@@ -226,16 +226,15 @@ PrintLayout::PrintLayout(const RichTextDocument& text, const PrintRequest& reque
             {f.boolProperty(kPageBreakBeforeProperty), f.boolProperty(kKeepWithNextProperty),
              f.boolProperty(kRestartPageNumbersProperty), f.boolProperty(kLetterheadProperty)});
     }
-    forEachLine(*doc_, [&](const QTextBlock&, std::size_t paragraph, double top, double height,
-                           int position, int length) {
+    std::vector<int> lengths;
+    forEachLine(*doc_, [&](const QTextBlock&, std::size_t paragraph, double top, double height, int,
+                           int length) {
         lines_.push_back({paragraph, top, height});
-        spans_.push_back({position, length});
+        lengths.push_back(length);
     });
     // Empty paragraphs at the very end would only print a blank last page.
-    while (lines_.size() > 1 && spans_.back().length == 0) {
+    while (lines_.size() > 1 && lengths[lines_.size() - 1] == 0)
         lines_.pop_back();
-        spans_.pop_back();
-    }
     PageBreakOptions options;
     options.textHeight = textHeight_;
     options.followStyles = !request.fromEditor;
@@ -244,17 +243,6 @@ PrintLayout::PrintLayout(const RichTextDocument& text, const PrintRequest& reque
 }
 
 PrintLayout::~PrintLayout() = default;
-
-std::string PrintLayout::pageText(std::size_t page) const {
-    std::string out;
-    if (page >= pages_.size()) return out;
-    const QString all = doc_->toRawText();
-    for (std::size_t k = pages_[page].firstLine; k < pages_[page].endLine; ++k) {
-        if (!out.empty()) out += '\n';
-        out += all.mid(spans_[k].position, spans_[k].length).trimmed().toStdString();
-    }
-    return out;
-}
 
 void PrintLayout::drawPage(QPainter& painter, std::size_t i) const {
     if (i >= pages_.size()) return;
@@ -278,13 +266,19 @@ void PrintLayout::drawPage(QPainter& painter, std::size_t i) const {
     painter.restore();
 }
 
+QPointF PaperCorner(const QPagedPaintDevice& device) {
+    const int dpi = device.logicalDpiX();
+    const QRectF paper = device.pageLayout().fullRectPixels(dpi);
+    const QRectF paintable = device.pageLayout().paintRectPixels(dpi);
+    return paper.topLeft() - paintable.topLeft();
+}
+
 int PrintDocument(QPagedPaintDevice& device, const RichTextDocument& text,
                   const PrintRequest& request) {
     const QPageLayout pageLayout = device.pageLayout();
     const int dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
     if (dpiX <= 0 || dpiY <= 0) return 0;
     const QRectF paper = pageLayout.fullRectPixels(dpiX);
-    const QRectF paintable = pageLayout.paintRectPixels(dpiX);
     const double paperWidth = paper.width() * kInch / dpiX;
     const double paperHeight = paper.height() * kInch / dpiY;
 
@@ -293,7 +287,7 @@ int PrintDocument(QPagedPaintDevice& device, const RichTextDocument& text,
     if (!painter.begin(&device)) return 0;
     painter.setRenderHint(QPainter::Antialiasing);
     // The paper's corner at the origin, in the layout's pixels.
-    painter.translate(paper.left() - paintable.left(), paper.top() - paintable.top());
+    painter.translate(PaperCorner(device));
     painter.scale(dpiX / kInch, dpiY / kInch);
 
     int drawn = 0;

@@ -15,6 +15,7 @@
 #include "document/page_breaks.h"
 
 class QPagedPaintDevice;
+class QPointF;
 class QPainter;
 class QTextDocument;
 
@@ -51,23 +52,17 @@ class PrintLayout {
     ~PrintLayout();
 
     const std::vector<PrintedPage>& pages() const { return pages_; }
-    // The text of a page, for tests and diagnostics: its lines joined by "\n".
-    std::string pageText(std::size_t page) const;
 
     // Draws page i with the painter in the layout's pixels, the paper's
     // top left corner at the origin.
     void drawPage(QPainter& painter, std::size_t i) const;
 
   private:
-    struct LineSpan {
-        int position, length; // in the QTextDocument
-    };
     std::unique_ptr<QTextDocument> doc_;
     PrintRequest request_;
     double paperWidth_, paperHeight_;
     double left_, top_, textWidth_, textHeight_, bottomMargin_;
     std::vector<PrintedLine> lines_;
-    std::vector<LineSpan> spans_;
     std::vector<PrintedPage> pages_;
 };
 
@@ -83,6 +78,10 @@ std::vector<std::string> DisplayedLines(const RichTextDocument& text, const Marg
 // fonts embedded; empty when it could not be made.
 std::string PrintToPdf(const RichTextDocument& text, const PrintRequest& request,
                        const std::string& title);
+
+// Where the paper's corner lies from the device painter's origin: a printer
+// paints from its printable area, and our pages are laid out on the paper.
+QPointF PaperCorner(const QPagedPaintDevice& device);
 
 // Prints the text on device: the cover page and the signing instructions
 // first when the request asks for them, then the document's pages. Returns

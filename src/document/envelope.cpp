@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "answers/document_answers.h"
+#include "document/document_printing.h"
 #include "platform/encoding.h"
 #include "richtext/rich_text_document.h"
 #include "store/tree.h"
@@ -118,10 +119,9 @@ int PrintEnvelopes(QPagedPaintDevice& device, const EnvelopeAddresses& addresses
     const int dpi = device.logicalDpiX();
     if (dpi <= 0) return 0;
     const QRectF paper = device.pageLayout().fullRectPixels(dpi);
-    const QRectF paintable = device.pageLayout().paintRectPixels(dpi);
     QPainter painter;
     if (!painter.begin(&device)) return 0;
-    painter.translate(paper.left() - paintable.left(), paper.top() - paintable.top());
+    painter.translate(PaperCorner(device));
     const double inch = dpi;
     QFont font(QString::fromStdString(ScreenFontFamily("Times New Roman")));
     font.setPixelSize(static_cast<int>(12 * inch / 72));

@@ -33,8 +33,7 @@ StateSelectorDialog::StateSelectorDialog(HealthDocument document,
                                          QDialogButtonBox::Help);
     ok_ = buttons->button(QDialogButtonBox::Ok);
     ok_->setAccessibleName(QStringLiteral("OK"));
-    anyVersion_ = !versionNames.empty();
-    ok_->setEnabled(anyVersion_);
+    ok_->setEnabled(!versionNames.empty());
     buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
     buttons->button(QDialogButtonBox::Help)->setAccessibleName(QStringLiteral("Help"));
     connect(buttons, &QDialogButtonBox::accepted, this, &StateSelectorDialog::accept);
@@ -62,7 +61,7 @@ StateSelectorDialog::StateSelectorDialog(HealthDocument document,
 void StateSelectorDialog::showState(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= choices_.size()) return;
     pane_->setMarkup(choices_[static_cast<std::size_t>(row)].text);
-    ok_->setEnabled(anyVersion_ && choices_[static_cast<std::size_t>(row)].okEnabled);
+    ok_->setEnabled(choices_[static_cast<std::size_t>(row)].okEnabled);
 }
 
 void StateSelectorDialog::accept() {

@@ -41,7 +41,6 @@ class StateSelectorDialog : public QDialog {
     FormattedTextPane* pane_;
     QPushButton* ok_;
     std::optional<std::size_t> chosen_;
-    bool anyVersion_ = false; // without versions nothing can be chosen
 };
 
 // Runs the selector; the chosen version, or none on Cancel.
