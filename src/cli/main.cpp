@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/assemble_command.h"
+#include "cli/catalog_command.h"
 #include "cli/compile_command.h"
 #include "cli/dictionary_command.h"
 #include "cli/document_command.h"
@@ -33,7 +34,9 @@ int usage() {
                  "[--signing] [--letterhead]\n"
                  "       lawcrate-cli password DOC.lcr [--templates DIR]\n"
                  "       lawcrate-cli worksheet TEMPLATE.CSI [--pdf OUT.pdf | --text [OUT.txt]]\n"
-                 "       lawcrate-cli dictionary FILE.dat WORD|NUMBER\n";
+                 "       lawcrate-cli dictionary FILE.dat WORD|NUMBER\n"
+                 "       lawcrate-cli catalog [--templates DIR]... [--cache FILE | --no-cache] "
+                 "[--search WORDS] [--json]\n";
     return 2;
 }
 
@@ -49,6 +52,7 @@ int runCommand(const std::string& command, const std::vector<std::string>& args)
             return lawcrate::runInterview(args, std::cin, std::cout, std::cerr);
         if (command == "compile") return lawcrate::runCompile(args, std::cout, std::cerr);
         if (command == "worksheet") return lawcrate::runWorksheet(args, std::cout, std::cerr);
+        if (command == "catalog") return lawcrate::runCatalog(args, std::cout, std::cerr);
         if (command == "dictionary") return lawcrate::runDictionary(args, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "lawcrate-cli: " << e.what() << "\n";

@@ -34,15 +34,28 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
+// The program's folder under the XDG base folder named by variable, or under
+// $HOME/fallback; $LAWCRATE_HOME instead when it is set.
+std::string xdgFolder(const char* variable, const char* fallback) {
+    const std::string own = environment("LAWCRATE_HOME");
+    if (!own.empty()) return withoutTrailingSlash(own);
+    std::string base = environment(variable);
+    if (base.empty() || base.front() != '/') base = withoutTrailingSlash(homeFolder()) + fallback;
+    return withoutTrailingSlash(base) + "/lawcrate";
+}
+
 } // namespace
 
 std::string userFolder() {
-    const std::string own = environment("LAWCRATE_HOME");
-    if (!own.empty()) return withoutTrailingSlash(own);
-    std::string config = environment("XDG_CONFIG_HOME");
-    if (config.empty() || config.front() != '/')
-        config = withoutTrailingSlash(homeFolder()) + "/.config";
-    return withoutTrailingSlash(config) + "/lawcrate";
+    return xdgFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string userDataFolder() {
+    return xdgFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string userCacheFolder() {
+    return xdgFolder("XDG_CACHE_HOME", "/.cache");
 }
 
 std::string settingsFilePath() {

@@ -1,8 +1,9 @@
 #pragma once
-// Where the program keeps what it writes for the user. Everything lives in one
-// folder: $LAWCRATE_HOME when that is set (tests point it at a scratch
-// folder), otherwise $XDG_CONFIG_HOME/lawcrate, with XDG_CONFIG_HOME taken as
-// $HOME/.config when it is unset, empty or not an absolute path.
+// Where the program keeps what it writes for the user: settings in the XDG
+// config folder, the user's own templates in the data folder, rebuildable
+// files in the cache folder. $LAWCRATE_HOME, when set, holds all of them
+// (tests point it at a scratch folder). An XDG variable that is unset, empty
+// or not an absolute path is taken at its default under $HOME.
 
 #include <string>
 
@@ -13,5 +14,13 @@ std::string userFolder();
 
 // The program's settings file, lawcrate.ini in userFolder().
 std::string settingsFilePath();
+
+// Where the user's own data lives: templates he adds, for one.
+// $XDG_DATA_HOME/lawcrate ($HOME/.local/share/lawcrate), or $LAWCRATE_HOME.
+std::string userDataFolder();
+
+// Where the program keeps what it can build again, such as the document
+// catalog: $XDG_CACHE_HOME/lawcrate ($HOME/.cache/lawcrate), or $LAWCRATE_HOME.
+std::string userCacheFolder();
 
 } // namespace lawcrate

@@ -40,6 +40,17 @@ CcsiDocInfo::CcsiDocInfo() {
 CcsiDocInfo::~CcsiDocInfo() = default;
 
 void CcsiDocInfo::Serialize(Archive& ar) {
+    SerializeHeading(ar);
+    for (Measurement* m :
+         {&leftMargin, &topMargin, &rightMargin, &bottomMargin, &reservedMeasurement})
+        m->Serialize(ar);
+    charStylePool.Serialize(ar);
+    paraStylePool.Serialize(ar);
+    stringPool.Serialize(ar);
+    indexMaps.strings = std::make_unique<IndexMap>(BuildIndexMap(stringPool));
+}
+
+void CcsiDocInfo::SerializeHeading(Archive& ar) {
     serializeWord(ar, formatVersion);
     serializeString(ar, reservedStringA);
     serializeWord(ar, reservedB);
@@ -66,13 +77,6 @@ void CcsiDocInfo::Serialize(Archive& ar) {
     if (ar.IsLoading() && formatVersion != kFormatVersion)
         throw ArchiveError(ArchiveCause::BadSchema,
                            "template format version " + std::to_string(formatVersion));
-    for (Measurement* m :
-         {&leftMargin, &topMargin, &rightMargin, &bottomMargin, &reservedMeasurement})
-        m->Serialize(ar);
-    charStylePool.Serialize(ar);
-    paraStylePool.Serialize(ar);
-    stringPool.Serialize(ar);
-    indexMaps.strings = std::make_unique<IndexMap>(BuildIndexMap(stringPool));
 }
 
 } // namespace lawcrate

@@ -27,6 +27,9 @@ class CcsiDocInfo : public CTleaf {
     CcsiDocInfo();
     ~CcsiDocInfo() override;
     void Serialize(Archive& ar) override; // the "DocInfo Stream"
+    // The stream's leading values, from the format version to the catalog
+    // kind: what the document catalog reads without loading the template.
+    void SerializeHeading(Archive& ar);
 
     std::uint16_t formatVersion = kFormatVersion;
     Measurement leftMargin, topMargin, rightMargin, bottomMargin;

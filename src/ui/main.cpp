@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/catalog_builder.h"
 #include "app/preferences.h"
 #include "app/startup_services.h"
 #include "document/document_backups.h"
@@ -38,8 +39,9 @@ constexpr qint64 kMinimumFreeKilobytes = 3072;
 
 lawcrate::Document::Settings desktopSettings() {
     lawcrate::Document::Settings s;
-    if (std::string bundled = lawcrate::BundledTemplatesFolder(); !bundled.empty())
-        s.templateFolders.push_back(bundled);
+    // A document's template is looked for where the New Document list finds templates.
+    for (const lawcrate::CatalogFolder& folder : lawcrate::DefaultCatalogFolders())
+        if (!folder.path.empty()) s.templateFolders.push_back(folder.path);
     s.backupFolder = lawcrate::userFolder();
     s.composition =
         lawcrate::CompositionSettings::From(lawcrate::IniFile::load(lawcrate::settingsFilePath()));

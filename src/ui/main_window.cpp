@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -22,6 +23,7 @@
 #include <filesystem>
 
 #include "app/document_session.h"
+#include "app/health_document_request.h"
 #include "app/page_model.h"
 #include "app/send_document.h"
 #include "app/toolbar_settings.h"
@@ -37,8 +39,10 @@
 #include "ui/document_view.h"
 #include "ui/interview_window.h"
 #include "ui/main_screen.h"
+#include "ui/new_document_dialog.h"
 #include "ui/preferences_dialog.h"
 #include "ui/single_instance.h"
+#include "ui/state_selector_dialog.h"
 #include "ui/summary_sheet_dialog.h"
 #include "ui/toolbars_dialog.h"
 #include "ui/worksheet_dialog.h"
@@ -443,7 +447,7 @@ void MainWindow::actOn(const LaunchRequest& request) {
     const StartupSwitches& s = request.switches;
     if (s.launchWithTemplate) {
         if (NamesStateSelection(s.templateWord)) {
-            notAvailableYet(QStringLiteral("The state selector"));
+            newStateDocument(s.templateWord);
         } else if (const std::string path =
                        LocateLaunchTemplate(s.templateWord, BundledTemplatesFolder());
                    !path.empty()) {
@@ -570,11 +574,67 @@ void MainWindow::openWithDialog() {
     if (!path.isEmpty()) openDocument(path);
 }
 
+void MainWindow::setCatalogPlaces(std::vector<CatalogFolder> folders, std::string cachePath) {
+    catalogFolders_ = std::move(folders);
+    catalogCachePath_ = std::move(cachePath);
+    catalog_.reset();
+}
+
+const DocumentCatalog& MainWindow::catalog() {
+    if (catalog_) return catalog_->catalog;
+    if (catalogFolders_.empty()) {
+        catalogFolders_ = DefaultCatalogFolders();
+        catalogCachePath_ = DefaultCatalogCachePath();
+    }
+    // The wait window shows only when the build lasts long enough to be noticed.
+    QProgressDialog wait(QStringLiteral("Searching for installed documents.\nPlease wait..."),
+                         QString(), 0, 0, this);
+    wait.setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    wait.setAccessibleName(QStringLiteral("Searching for installed documents."));
+    wait.setWindowModality(Qt::WindowModal);
+    wait.setMinimumDuration(500);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    catalog_ = BuildCatalog(catalogFolders_, catalogCachePath_,
+                            [&wait](std::size_t read, std::size_t files) {
+                                wait.setMaximum(static_cast<int>(files));
+                                wait.setValue(static_cast<int>(read));
+                            });
+    QApplication::restoreOverrideCursor();
+    for (const std::string& problem : catalog_->problems)
+        qWarning("%s", cp1252ToUtf8(problem).c_str());
+    return catalog_->catalog;
+}
+
 void MainWindow::newWithDialog() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("New"), QString::fromStdString(BundledTemplatesFolder()),
-        QStringLiteral("Lawcrate Templates (*.CSI *.csi)"));
-    if (!path.isEmpty()) newDocument(path);
+    NewDocumentDialog dialog(catalog(), catalogFolders_, this);
+    connect(&dialog, &NewDocumentDialog::definitionRequested, this, &MainWindow::showDefinitionOf);
+    if (dialog.exec() == QDialog::Accepted)
+        newDocument(QString::fromStdString(dialog.chosenTemplate()));
+}
+
+void MainWindow::newStateDocument(const std::string& templateWord) {
+    const DocumentCatalog& listed = catalog();
+    const std::optional<HealthDocumentRequest> request =
+        ResolveHealthDocumentRequest(templateWord, listed);
+    if (!request) {
+        notifier_.notify(kRequestedFileMissing, kApplicationTitle, NotifyButtons::Ok,
+                         NotifyIcon::Error);
+        return;
+    }
+    const CatalogEntry& entry = listed.entries.at(request->entry);
+    std::vector<std::string> names;
+    for (const CatalogVariant& variant : entry.variants)
+        names.push_back(variant.name);
+    const std::optional<std::size_t> version = SelectStateVersion(this, request->document, names);
+    if (!version || *version >= entry.variants.size()) return;
+    const std::string path =
+        CatalogTemplatePath(catalogFolders_, entry.variants[*version].fileName);
+    if (path.empty()) {
+        notifier_.notify(kRequestedFileMissing, kApplicationTitle, NotifyButtons::Ok,
+                         NotifyIcon::Error);
+        return;
+    }
+    newDocument(QString::fromStdString(path));
 }
 
 void MainWindow::notAvailableYet(const QString& what) {

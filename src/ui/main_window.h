@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "app/catalog_builder.h"
 #include "app/frame_commands.h"
 #include "app/preferences.h"
 #include "app/recent_files.h"
@@ -65,6 +67,11 @@ class MainWindow : public QMainWindow {
     void restorePlacement();
     RecentFiles& recentFiles() { return recent_; }
 
+    // The catalog of the templates, built the first time it is needed in a
+    // run; the places it is built from can be changed before that.
+    const DocumentCatalog& catalog();
+    void setCatalogPlaces(std::vector<CatalogFolder> folders, std::string cachePath);
+
     QToolBar* toolbar(Toolbar kind) const { return toolbars_.at(kind); }
     const ToolbarSettings& toolbarSettings() const { return toolbarSettings_; }
 
@@ -96,6 +103,8 @@ class MainWindow : public QMainWindow {
     void showDefinitionOf(const QString& term, const QPoint& globalPosition);
     void openWithDialog();
     void newWithDialog();
+    // A health care document asked for by its generic name: its state is chosen first.
+    void newStateDocument(const std::string& templateWord);
     void notAvailableYet(const QString& what);
     void editPreferences();
 
@@ -126,6 +135,9 @@ class MainWindow : public QMainWindow {
     ToolbarSettings toolbarSettings_;
     std::map<Command, QAction*> actions_;
     ApplicationMode mode_ = ApplicationMode::MainScreen;
+    std::vector<CatalogFolder> catalogFolders_;
+    std::string catalogCachePath_;
+    std::optional<CatalogBuild> catalog_;
 };
 
 } // namespace lawcrate

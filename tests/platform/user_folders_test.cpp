@@ -57,6 +57,24 @@ TEST_F(Environment, SettingsFilePath) {
     }
 }
 
+// The data and cache folders follow their own XDG variables, and
+// LAWCRATE_HOME gathers everything into one folder.
+TEST_F(Environment, DataAndCacheFolders) {
+    set("HOME", "/home/ann");
+    set("LAWCRATE_HOME", nullptr);
+    set("XDG_DATA_HOME", nullptr);
+    set("XDG_CACHE_HOME", nullptr);
+    EXPECT_EQ(userDataFolder(), "/home/ann/.local/share/lawcrate");
+    EXPECT_EQ(userCacheFolder(), "/home/ann/.cache/lawcrate");
+    set("XDG_DATA_HOME", "/xdg-data/");
+    set("XDG_CACHE_HOME", "relative");
+    EXPECT_EQ(userDataFolder(), "/xdg-data/lawcrate");
+    EXPECT_EQ(userCacheFolder(), "/home/ann/.cache/lawcrate");
+    set("LAWCRATE_HOME", "/scratch/lc");
+    EXPECT_EQ(userDataFolder(), "/scratch/lc");
+    EXPECT_EQ(userCacheFolder(), "/scratch/lc");
+}
+
 } // namespace
 } // namespace lawcrate
 
