@@ -1,0 +1,233 @@
+// Starting a document as a user does: New opens the New Document window over
+// the catalog of the test's templates; a search narrows the list, a
+// description shows beside it, OK starts the interview, and a health care
+// document asks for the state first.
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "app/document_session.h"
+#include "modal_windows.h"
+#include "support/catalog_templates.h"
+#include "ui/formatted_text_pane.h"
+#include "ui/new_document_dialog.h"
+#include "ui/state_selector_dialog.h"
+#include "window_test_folder.h"
+
+namespace lawcrate {
+namespace {
+
+using testing::whenModal;
+
+QStringList topLevelTexts(QTreeWidget* tree) {
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts << tree->topLevelItem(i)->text(0);
+    return texts;
+}
+
+QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& text) {
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+void clickItem(QTreeWidget* tree, QTreeWidgetItem* item) {
+    ASSERT_NE(item, nullptr);
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
+
+QString shownText(FormattedTextPane* pane) {
+    QString text;
+    for (const FormattedSegment& s : pane->shownLayout().segments)
+        text += QString::fromStdString(s.text) + QLatin1Char(' ');
+    return text.simplified();
+}
+
+// The test's templates: three bundled ones, and a living will in two state
+// versions made from a bundled template with a heading of its own.
+struct Templates : testing::Folder {
+    Templates() {
+        for (const char* name : {"RLEASE", "PMNOTE", "GENPOA"})
+            bundled(name);
+        for (const char* state : {"TX", "OH"}) {
+            TemplateHeading heading;
+            heading.title = "Living Will";
+            heading.variantName = std::string(state) == "TX" ? "Texas" : "Ohio";
+            heading.catalogKind = 0;
+            heading.description = "@BLiving Will for " + heading.variantName;
+            testing::writeCatalogTemplate(dir / ("LIW_" + std::string(state) + ".CSI"), heading,
+                                          "PMNOTE");
+        }
+    }
+    void place(MainWindow& window) const {
+        window.setCatalogPlaces({{dir.string(), SeenIn::InstalledFolder}},
+                                (dir / "cache" / "filenew.cfg").string());
+    }
+};
+
+TEST(NewDocumentWindow, ASearchForLeaseStartsTheResidentialLease) {
+    Templates folder;
+    MainWindow window(folder.settings());
+    folder.place(window);
+    testing::startIn(window);
+
+    bool searched = false;
+    whenModal<NewDocumentDialog>([&](NewDocumentDialog* dialog) {
+        EXPECT_EQ(topLevelTexts(dialog->tree()),
+                  (QStringList{"General Power of Attorney", "Living Will", "Promissory Note",
+                               "Residential Lease"}));
+        EXPECT_FALSE(dialog->displayAllButton()->isEnabled());
+        EXPECT_FALSE(dialog->willSelectorButton()->isEnabled()) << "no wills installed";
+
+        // Enter in the search field searches.
+        dialog->searchField()->setFocus();
+        QTest::keyClicks(dialog->searchField(), QStringLiteral("lease"));
+        QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+        EXPECT_EQ(topLevelTexts(dialog->tree()), QStringList{"Residential Lease"});
+        EXPECT_TRUE(dialog->displayAllButton()->isEnabled());
+        searched = true;
+
+        clickItem(dialog->tree(), findItem(dialog->tree(), QStringLiteral("Residential Lease")));
+        EXPECT_FALSE(shownText(dialog->description()).isEmpty()) << "its description shows";
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    });
+    window.action(Command::New)->trigger();
+    EXPECT_TRUE(searched);
+    EXPECT_EQ(window.mode(), ApplicationMode::Interview);
+    EXPECT_EQ(std::filesystem::path(window.session().document().templatePath()).filename(),
+              "RLEASE.CSI");
+}
+
+TEST(NewDocumentWindow, SearchMessagesAndDisplayAll) {
+    Templates folder;
+    MainWindow window(folder.settings());
+    folder.place(window);
+    testing::startIn(window);
+
+    std::vector<std::string> told;
+    const auto search = [&](NewDocumentDialog* dialog, const QString& words, bool expectMessage) {
+        dialog->searchField()->setText(words);
+        if (expectMessage)
+            whenModal<QMessageBox>([&told](QMessageBox* box) {
+                told.push_back(box->text().toStdString());
+                box->accept();
+            });
+        QTest::mouseClick(dialog->searchButton(), Qt::LeftButton);
+    };
+    whenModal<NewDocumentDialog>([&](NewDocumentDialog* dialog) {
+        const QStringList all = topLevelTexts(dialog->tree());
+        search(dialog, QStringLiteral("ab"), true);
+        search(dialog, QStringLiteral("ab, cd"), true);
+        search(dialog, QStringLiteral("attorney power"), false);
+        EXPECT_EQ(topLevelTexts(dialog->tree()), QStringList{"General Power of Attorney"});
+        // Nothing found: the list stays as the last search left it.
+        search(dialog, QStringLiteral("unicorn"), true);
+        EXPECT_EQ(topLevelTexts(dialog->tree()), QStringList{"General Power of Attorney"});
+        QTest::mouseClick(dialog->displayAllButton(), Qt::LeftButton);
+        EXPECT_EQ(topLevelTexts(dialog->tree()), all);
+        EXPECT_TRUE(dialog->searchField()->text().isEmpty());
+        EXPECT_FALSE(dialog->displayAllButton()->isEnabled());
+        dialog->reject();
+    });
+    window.action(Command::New)->trigger();
+    EXPECT_EQ(told, (std::vector<std::string>{"Please enter the desired word and try again.",
+                                              "Invalid search criterion, please try again.",
+                                              "No match was found."}));
+    EXPECT_EQ(window.mode(), ApplicationMode::MainScreen) << "Cancel starts nothing";
+}
+
+void chooseState(StateSelectorDialog* selector, const char* state) {
+    const auto found =
+        selector->stateList()->findItems(QString::fromLatin1(state), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    selector->stateList()->setCurrentItem(found.front());
+    QTest::mouseClick(selector->okButton(), Qt::LeftButton);
+}
+
+TEST(NewDocumentWindow, AHealthCareDocumentAsksForTheState) {
+    Templates folder;
+    MainWindow window(folder.settings());
+    folder.place(window);
+    testing::startIn(window);
+
+    bool asked = false;
+    whenModal<NewDocumentDialog>([&](NewDocumentDialog* dialog) {
+        QTreeWidgetItem* livingWill = findItem(dialog->tree(), QStringLiteral("Living Will"));
+        ASSERT_NE(livingWill, nullptr);
+        EXPECT_EQ(livingWill->childCount(), 0) << "its states are chosen in the selector";
+        clickItem(dialog->tree(), livingWill);
+        EXPECT_TRUE(shownText(dialog->description()).startsWith("Living Will for"));
+        whenModal<StateSelectorDialog>([&](StateSelectorDialog* selector) {
+            asked = true;
+            chooseState(selector, "Texas");
+        });
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    });
+    window.action(Command::New)->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(window.mode(), ApplicationMode::Interview);
+    EXPECT_EQ(std::filesystem::path(window.session().document().templatePath()).filename(),
+              "LIW_TX.CSI");
+}
+
+// Another program asks for "the living will" by its generic name.
+TEST(NewDocumentWindow, AGenericRequestGoesThroughTheStateSelector) {
+    Templates folder;
+    MainWindow window(folder.settings());
+    folder.place(window);
+    testing::startIn(window);
+
+    LaunchRequest request;
+    request.switches.launchWithTemplate = true;
+    request.switches.templateWord = "LIW_XX.CSI";
+    whenModal<StateSelectorDialog>([](StateSelectorDialog* selector) {
+        EXPECT_EQ(selector->windowTitle(), QStringLiteral("Living Will Selector"));
+        chooseState(selector, "Ohio");
+    });
+    window.actOn(request);
+    EXPECT_EQ(std::filesystem::path(window.session().document().templatePath()).filename(),
+              "LIW_OH.CSI");
+
+    // A document the catalog does not have.
+    std::string told;
+    whenModal<QMessageBox>([&told](QMessageBox* box) {
+        told = box->text().toStdString();
+        box->accept();
+    });
+    request.switches.templateWord = "HCP_XX.CSI";
+    window.actOn(request);
+    EXPECT_EQ(told.substr(0, 52), "The file for the requested document cannot be found.");
+}
+
+TEST(NewDocumentWindow, WithoutTemplatesNothingCanBeChosen) {
+    testing::Folder folder;
+    MainWindow window(folder.settings());
+    window.setCatalogPlaces({{(folder.dir / "none").string(), SeenIn::InstalledFolder}}, "");
+    testing::startIn(window);
+    std::string told;
+    whenModal<QMessageBox>([&told](QMessageBox* box) {
+        told = box->text().toStdString();
+        box->accept();
+    });
+    bool checked = false;
+    whenModal<NewDocumentDialog>([&](NewDocumentDialog* dialog) {
+        EXPECT_EQ(dialog->tree()->topLevelItemCount(), 0);
+        EXPECT_FALSE(dialog->okButton()->isEnabled());
+        EXPECT_FALSE(dialog->searchButton()->isEnabled());
+        EXPECT_FALSE(dialog->searchField()->isEnabled());
+        checked = true;
+        dialog->reject();
+    });
+    window.action(Command::New)->trigger();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(told, "No document was found.");
+}
+
+} // namespace
+} // namespace lawcrate
