@@ -26,8 +26,10 @@ struct Library {
         root = fs::temp_directory_path() / ("catalog_bench_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "templates");
-        const char* subjects[] = {"Lease", "Power of Attorney", "Promissory Note", "Bill of Sale",
-                                  "Agreement", "Letter", "Notice", "Release", "Will", "Deed"};
+        const char* subjects[] = {"Lease",        "Power of Attorney", "Promissory Note",
+                                  "Bill of Sale", "Agreement",         "Letter",
+                                  "Notice",       "Release",           "Will",
+                                  "Deed"};
         for (int i = 0; i < kTemplates; ++i) {
             TemplateHeading heading;
             const std::string subject = subjects[i % 10];
@@ -80,7 +82,8 @@ BENCHMARK(BM_CatalogBuildWithCache)->Unit(benchmark::kMillisecond);
 void BM_CatalogSearch(benchmark::State& state) {
     const Library& lib = library();
     const DocumentCatalog catalog = BuildCatalog(lib.folders(), "").catalog;
-    const SearchCriterion criterion = ParseSearchCriterion(state.range(0) ? "power attorney" : "landlord");
+    const SearchCriterion criterion =
+        ParseSearchCriterion(state.range(0) ? "power attorney" : "landlord");
     for (auto _ : state) {
         const auto found = SearchTree(catalog, criterion.terms);
         benchmark::DoNotOptimize(found.size());

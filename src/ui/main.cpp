@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
     if (sheet) sheet->show();
     // A command that opens a modal window, run once the event loop runs.
     static const std::map<QString, lawcrate::Command> modalCommands = {
+        {QStringLiteral("new"), lawcrate::Command::New},
         {QStringLiteral("print"), lawcrate::Command::Print},
         {QStringLiteral("print-preview"), lawcrate::Command::PrintPreview},
         {QStringLiteral("summary"), lawcrate::Command::SummaryInfo},

@@ -606,7 +606,8 @@ const DocumentCatalog& MainWindow::catalog() {
 }
 
 void MainWindow::newWithDialog() {
-    NewDocumentDialog dialog(catalog(), catalogFolders_, this);
+    const DocumentCatalog& listed = catalog(); // settles the folders too
+    NewDocumentDialog dialog(listed, catalogFolders_, this);
     connect(&dialog, &NewDocumentDialog::definitionRequested, this, &MainWindow::showDefinitionOf);
     if (dialog.exec() == QDialog::Accepted)
         newDocument(QString::fromStdString(dialog.chosenTemplate()));

@@ -137,6 +137,7 @@ NewDocumentDialog::NewDocumentDialog(const DocumentCatalog& catalog,
     searchField_->setEnabled(any);
     if (any) ok_->setDefault(true);
     willSelector_->setEnabled(catalog_.wills() != nullptr);
+    if (any) tree_->setCurrentItem(tree_->topLevelItem(0));
     tree_->setFocus();
 }
 
