@@ -137,6 +137,11 @@ class Document {
     // while its text counts as unedited, so that nothing offers to restore it.
     void markRecordsChanged() { modified_ = true; }
     bool hasFile() const { return saved_; }
+    // The personal profile in use, whose name the next save writes into the
+    // document; empty when none is.
+    void setProfileName(std::string name) { settings_.profileName = std::move(name); }
+    const std::string& profileName() const { return settings_.profileName; }
+
     bool isFresh() const { return fresh_; }
     void clearFresh() { fresh_ = false; }
     bool cancelledClose() const { return cancelClose_; }

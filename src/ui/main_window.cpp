@@ -445,6 +445,7 @@ void MainWindow::actOn(const LaunchRequest& request) {
             output_->printOnPrinter(request.printer);
     }
     const StartupSwitches& s = request.switches;
+    if (s.launchWithTemplate || s.launchAdvisor) session_->document().setProfileName(s.name);
     if (s.launchWithTemplate) {
         if (NamesStateSelection(s.templateWord)) {
             newStateDocument(s.templateWord);
@@ -609,8 +610,10 @@ void MainWindow::newWithDialog() {
     const DocumentCatalog& listed = catalog(); // settles the folders too
     NewDocumentDialog dialog(listed, catalogFolders_, this);
     connect(&dialog, &NewDocumentDialog::definitionRequested, this, &MainWindow::showDefinitionOf);
-    if (dialog.exec() == QDialog::Accepted)
-        newDocument(QString::fromStdString(dialog.chosenTemplate()));
+    if (dialog.exec() != QDialog::Accepted) return;
+    // A document chosen by hand belongs to no personal profile.
+    session_->document().setProfileName({});
+    newDocument(QString::fromStdString(dialog.chosenTemplate()));
 }
 
 void MainWindow::newStateDocument(const std::string& templateWord) {

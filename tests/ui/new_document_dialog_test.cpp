@@ -97,8 +97,10 @@ TEST(NewDocumentWindow, ASearchForLeaseStartsTheResidentialLease) {
         EXPECT_FALSE(shownText(dialog->description()).isEmpty()) << "its description shows";
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     });
+    window.session().document().setProfileName("Ann Smith");
     window.action(Command::New)->trigger();
     EXPECT_TRUE(searched);
+    EXPECT_EQ(window.session().document().profileName(), "") << "chosen by hand: no profile";
     EXPECT_EQ(window.mode(), ApplicationMode::Interview);
     EXPECT_EQ(std::filesystem::path(window.session().document().templatePath()).filename(),
               "RLEASE.CSI");
@@ -186,6 +188,7 @@ TEST(NewDocumentWindow, AGenericRequestGoesThroughTheStateSelector) {
     LaunchRequest request;
     request.switches.launchWithTemplate = true;
     request.switches.templateWord = "LIW_XX.CSI";
+    request.switches.name = "Ann Smith";
     whenModal<StateSelectorDialog>([](StateSelectorDialog* selector) {
         EXPECT_EQ(selector->windowTitle(), QStringLiteral("Living Will Selector"));
         chooseState(selector, "Ohio");
@@ -193,6 +196,7 @@ TEST(NewDocumentWindow, AGenericRequestGoesThroughTheStateSelector) {
     window.actOn(request);
     EXPECT_EQ(std::filesystem::path(window.session().document().templatePath()).filename(),
               "LIW_OH.CSI");
+    EXPECT_EQ(window.session().document().profileName(), "Ann Smith");
 
     // A document the catalog does not have.
     std::string told;
