@@ -30,12 +30,13 @@ LaunchRequest ParseLaunchRequest(const QStringList& arguments) {
                        "preferences or toolbars dialog, or in the interview the first date "
                        "box's calendar, the first number box's calculator or the question's "
                        "first definition, or the window a command opens: print, print preview, "
-                       "summary information, the worksheet."),
+                       "summary information, the worksheet; or the Will Selector or the Business "
+                       "Selector, where --next presses the wizard's Next."),
         QStringLiteral("preview|editor|preferences|toolbars|calendar|calculator|definition|print|"
-                       "print-preview|summary|worksheet"));
+                       "print-preview|summary|worksheet|will-selector|business-selector"));
     const QCommandLineOption next(QStringLiteral("next"),
                                   QStringLiteral("Diagnostics: press Next N times in the "
-                                                 "interview."),
+                                                 "interview or the wizard."),
                                   QStringLiteral("N"));
     const QCommandLineOption hover(
         QStringLiteral("hover"),

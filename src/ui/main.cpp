@@ -22,6 +22,7 @@
 #include "platform/runtime_folder.h"
 #include "platform/user_folders.h"
 #include "template/template_folders.h"
+#include "ui/business_selector_wizard.h"
 #include "ui/command_line.h"
 #include "ui/entry_controls.h"
 #include "ui/interview_window.h"
@@ -32,6 +33,7 @@
 #include "ui/single_instance.h"
 #include "ui/svg_picture.h"
 #include "ui/toolbars_dialog.h"
+#include "ui/will_selector_wizard.h"
 
 namespace {
 
@@ -58,6 +60,24 @@ qint64 freeKilobytesForUserFiles() {
         folder = folder.parent_path();
     const QStorageInfo storage(QString::fromStdString(folder.string()));
     return storage.isValid() ? storage.bytesAvailable() / 1024 : -1;
+}
+
+// A wizard for its picture, shown without waiting for it; null for another view.
+std::unique_ptr<QWizard> diagnosticWizard(const QString& view, QWidget* parent) {
+    if (view == QStringLiteral("business-selector"))
+        return std::make_unique<lawcrate::BusinessSelectorWizard>(parent);
+    if (view != QStringLiteral("will-selector")) return nullptr;
+    // The wills group as a catalog holding all seven wills gives it.
+    return std::make_unique<lawcrate::WillSelectorWizard>(
+        std::vector<lawcrate::WillChoice>{
+            {"Simple Will", "S_WILL.CSI"},
+            {"Will for a Married Person", "SPOUSE.CSI"},
+            {"Will with a Trust for Minor Children", "MTRUST.CSI"},
+            {"Will for a Parent of Adult Children", "ADULTS.CSI"},
+            {"Will for a Single Person", "SINGEL.CSI"},
+            {"Will for a Remarried Parent of Minor Children", "MMINOR.CSI"},
+            {"Will for a Remarried Parent of Adult Children", "MADULT.CSI"}},
+        parent);
 }
 
 } // namespace
@@ -135,8 +155,16 @@ int main(int argc, char** argv) {
     else if (request.view == QStringLiteral("editor"))
         window.showDocumentIn(lawcrate::ApplicationMode::Editor);
     if (!request.hover.isEmpty()) window.mainScreen()->pointAt(request.hover);
-    for (int i = 0; i < request.nextPresses; ++i)
-        window.interviewWindow()->nextButton()->click();
+    // A wizard takes the Next presses itself.
+    std::unique_ptr<QWizard> wizard = diagnosticWizard(request.view, &window);
+    if (wizard) {
+        wizard->show();
+        for (int i = 0; i < request.nextPresses; ++i)
+            wizard->next();
+    } else {
+        for (int i = 0; i < request.nextPresses; ++i)
+            window.interviewWindow()->nextButton()->click();
+    }
     if (request.view == QStringLiteral("calendar")) {
         if (auto* box = window.interviewWindow()->findChild<lawcrate::DateLineEdit*>())
             box->openCalendar();
@@ -146,8 +174,8 @@ int main(int argc, char** argv) {
     } else if (request.view == QStringLiteral("definition")) {
         window.interviewWindow()->questionPane()->activateLink(0);
     }
-    // The preferences sheet, shown without waiting for it, for its picture.
-    std::unique_ptr<QDialog> sheet;
+    // The preferences sheet or a wizard, shown without waiting for it, for its picture.
+    std::unique_ptr<QDialog> sheet = std::move(wizard);
     if (request.view == QStringLiteral("preferences"))
         sheet = std::make_unique<lawcrate::PreferencesDialog>(
             lawcrate::ReadPreferencesSheet(window.preferences()),
