@@ -34,6 +34,7 @@
 #include "platform/storage_error.h"
 #include "platform/user_folders.h"
 #include "template/template_folders.h"
+#include "ui/business_selector_wizard.h"
 #include "ui/definition_popup.h"
 #include "ui/document_output.h"
 #include "ui/document_view.h"
@@ -45,6 +46,7 @@
 #include "ui/state_selector_dialog.h"
 #include "ui/summary_sheet_dialog.h"
 #include "ui/toolbars_dialog.h"
+#include "ui/will_selector_wizard.h"
 #include "ui/worksheet_dialog.h"
 
 namespace lawcrate {
@@ -610,6 +612,19 @@ void MainWindow::newWithDialog() {
     const DocumentCatalog& listed = catalog(); // settles the folders too
     NewDocumentDialog dialog(listed, catalogFolders_, this);
     connect(&dialog, &NewDocumentDialog::definitionRequested, this, &MainWindow::showDefinitionOf);
+    // The selectors run over the New Document window, which then shows
+    // (or opens) the will chosen.
+    connect(&dialog, &NewDocumentDialog::willSelectorRequested, this, [&dialog] {
+        std::vector<WillChoice> wills;
+        if (const CatalogEntry* entry = dialog.wills())
+            for (const CatalogVariant& variant : entry->variants)
+                wills.push_back({variant.name, variant.fileName});
+        const WillSelection chosen = RunWillSelector(&dialog, wills);
+        if (chosen.variant && *chosen.variant < wills.size())
+            dialog.selectWill(wills[*chosen.variant].name, chosen.openNow);
+    });
+    connect(&dialog, &NewDocumentDialog::businessSelectorRequested, this,
+            [&dialog] { RunBusinessSelector(&dialog); });
     if (dialog.exec() != QDialog::Accepted) return;
     // A document chosen by hand belongs to no personal profile.
     session_->document().setProfileName({});

@@ -7,8 +7,10 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWizard>
 #include <gtest/gtest.h>
 
 #include "app/document_session.h"
@@ -17,6 +19,7 @@
 #include "ui/formatted_text_pane.h"
 #include "ui/new_document_dialog.h"
 #include "ui/state_selector_dialog.h"
+#include "ui/will_selector_wizard.h"
 #include "window_test_folder.h"
 
 namespace lawcrate {
@@ -207,6 +210,92 @@ TEST(NewDocumentWindow, AGenericRequestGoesThroughTheStateSelector) {
     request.switches.templateWord = "HCP_XX.CSI";
     window.actOn(request);
     EXPECT_EQ(told.substr(0, 52), "The file for the requested document cannot be found.");
+}
+
+// The seven wills, each a will template with a variant name of its own.
+struct Wills : testing::Folder {
+    Wills() {
+        const struct {
+            const char* file;
+            const char* name;
+        } wills[] = {{"S_WILL", "Simple Will"},
+                     {"SPOUSE", "Married, Everything to Your Spouse"},
+                     {"MTRUST", "Will with a Trust for Minor Children"},
+                     {"ADULTS", "Single with Adult Children"},
+                     {"SINGEL", "Will for a Single Person"},
+                     {"MMINOR", "Married with Minor Children"},
+                     {"MADULT", "Married with Adult Children"}};
+        for (const auto& will : wills) {
+            TemplateHeading heading;
+            heading.title = "Last Will and Testament";
+            heading.variantName = will.name;
+            heading.catalogKind = 5;
+            heading.description = std::string("@BAbout this will\n@B@ZWhat it covers@z\n");
+            testing::writeCatalogTemplate(dir / (std::string(will.file) + ".CSI"), heading,
+                                          "SINGEL");
+        }
+    }
+};
+
+void click(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Married, with children who are minors: the Will Selector suggests the will
+// with a trust for them. Finish shows it in the list; a double click opens it.
+TEST(NewDocumentWindow, TheWillSelectorChoosesTheWill) {
+    Wills folder;
+    MainWindow window(folder.settings());
+    window.setCatalogPlaces({{folder.dir.string(), SeenIn::InstalledFolder}}, "");
+    testing::startIn(window);
+
+    const auto answer = [](WillSelectorWizard* wizard, bool doubleClick) {
+        click(wizard->maritalButton(MaritalStatus::Married));
+        click(wizard->button(QWizard::NextButton));
+        click(wizard->childrenYes());
+        click(wizard->minorsYes());
+        click(wizard->button(QWizard::NextButton));
+        QListWidget* suggestion = wizard->suggestion();
+        ASSERT_EQ(suggestion->count(), 1);
+        EXPECT_EQ(suggestion->item(0)->text(), "Will with a Trust for Minor Children");
+        if (doubleClick) {
+            const QRect rect = suggestion->visualItemRect(suggestion->item(0));
+            QTest::mouseClick(suggestion->viewport(), Qt::LeftButton, {}, rect.center());
+            QTest::mouseDClick(suggestion->viewport(), Qt::LeftButton, {}, rect.center());
+        } else {
+            click(wizard->button(QWizard::FinishButton));
+        }
+    };
+
+    bool shown = false;
+    whenModal<NewDocumentDialog>([&](NewDocumentDialog* dialog) {
+        ASSERT_TRUE(dialog->willSelectorButton()->isEnabled());
+        whenModal<WillSelectorWizard>([&](WillSelectorWizard* wizard) { answer(wizard, false); });
+        click(dialog->willSelectorButton());
+        // Finish: the will is selected in the list with its description.
+        QTreeWidgetItem* current = dialog->tree()->currentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->text(0), "Will with a Trust for Minor Children");
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(
+            shownText(dialog->description()).startsWith("About this will If you are unsure"))
+            << shownText(dialog->description()).toStdString();
+        shown = true;
+
+        // The "Will Selector..." button of the wills' description starts it too;
+        // a double click on the suggestion creates the will at once.
+        clickItem(dialog->tree(),
+                  findItem(dialog->tree(), QStringLiteral("Last Will and Testament")));
+        ASSERT_TRUE(dialog->description()->willSelectorButton()->isVisible());
+        whenModal<WillSelectorWizard>([&](WillSelectorWizard* wizard) { answer(wizard, true); });
+        click(dialog->description()->willSelectorButton());
+    });
+    window.action(Command::New)->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(window.mode(), ApplicationMode::Interview);
+    EXPECT_EQ(std::filesystem::path(window.session().document().templatePath()).filename(),
+              "MTRUST.CSI");
 }
 
 TEST(NewDocumentWindow, WithoutTemplatesNothingCanBeChosen) {
