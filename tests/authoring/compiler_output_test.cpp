@@ -102,7 +102,7 @@ TEST_P(BundledTemplate, KeepsTheFormatsRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, BundledTemplate,
-                         ::testing::Values("PMNOTE", "SINGEL", "GENPOA", "RLEASE"));
+                         ::testing::ValuesIn(testing::bundledTemplateNames()));
 
 TEST(CompilerOutput, NestedConditionsGovernTheirTextWithAHiddenFieldOfBoth) {
     const char* source = R"(title Nested

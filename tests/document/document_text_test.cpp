@@ -230,7 +230,7 @@ body
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, IncrementalComposition,
-                         ::testing::Values("PMNOTE", "SINGEL", "GENPOA", "RLEASE"));
+                         ::testing::ValuesIn(testing::bundledTemplateNames()));
 
 } // namespace
 } // namespace lawcrate

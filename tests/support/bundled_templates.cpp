@@ -1,5 +1,6 @@
 #include "support/bundled_templates.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -34,6 +35,14 @@ const DictionarySource& bundledDictionary() {
     static const DictionarySource dictionary =
         parseDictionarySource(readFile(kSourceDir / "data/legal-dictionary/entries.txt"));
     return dictionary;
+}
+
+std::vector<std::string> bundledTemplateNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kSourceDir / "templates"))
+        if (entry.path().extension() == ".lct") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string bundledTemplateSource(const std::string& name) {

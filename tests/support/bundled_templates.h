@@ -22,6 +22,9 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 // data/legal-dictionary/entries.txt, read once.
 const DictionarySource& bundledDictionary();
 
+// The names of every templates/NAME.lct, sorted.
+std::vector<std::string> bundledTemplateNames();
+
 // The source of templates/NAME.lct.
 std::string bundledTemplateSource(const std::string& name);
 

@@ -1,0 +1,106 @@
+// Each bundled template walked along its main paths: the answer sets of
+// tests/templates/NAME.cases.json, each with the pages its interview must
+// show and the phrases its composed text must and must not hold.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/assemble_command.h"
+#include "cli/interview_command.h"
+#include "support/bundled_templates.h"
+
+namespace lawcrate {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kCases = fs::path(LAWCRATE_SOURCE_DIR) / "tests/templates";
+
+std::vector<std::string> caseFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kCases))
+        if (entry.path().filename().string().ends_with(".cases.json"))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs of white space, line ends included, as one space.
+std::string collapsed(const std::string& text) {
+    std::string out;
+    bool space = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            space = true;
+            continue;
+        }
+        if (space && !out.empty()) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+// The pages an interview with these answers shows, in order.
+std::vector<std::string> pagesShown(const std::string& trace) {
+    std::vector<std::string> pages;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "closing panel") break;
+        pages.push_back(line.substr(0, line.find(' ')));
+    }
+    return pages;
+}
+
+class TemplateCases : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TemplateCases, EachPathShowsItsPagesAndClauses) {
+    const json file = json::parse(testing::readFile(kCases / GetParam()));
+    const std::string name = file.at("template");
+    const fs::path dir = fs::path(::testing::TempDir()) / ("cases_" + name);
+    fs::create_directories(dir);
+    const fs::path csi = dir / (name + ".CSI");
+    testing::writeFile(csi, testing::bundledTemplateBytes(name));
+    ASSERT_GE(file.at("cases").size(), 2u) << "the main paths of a template are at least two";
+    for (const json& c : file.at("cases")) {
+        SCOPED_TRACE(c.at("name").get<std::string>());
+        const fs::path answers = dir / "answers.json";
+        testing::writeFile(answers, c.at("answers").dump());
+
+        std::istringstream noInput;
+        std::ostringstream trace, err;
+        ASSERT_EQ(runInterview({csi.string(), "--answers", answers.string(), "--trace", "--strict"},
+                               noInput, trace, err),
+                  0)
+            << err.str();
+        EXPECT_EQ(pagesShown(trace.str()), c.at("pages").get<std::vector<std::string>>());
+
+        const fs::path text = dir / "text.txt";
+        std::ostringstream out, assembleErr;
+        ASSERT_EQ(runAssemble({csi.string(), "--answers", answers.string(), "--strict", "--text",
+                               text.string()},
+                              out, assembleErr),
+                  0)
+            << assembleErr.str();
+        const std::string composed = collapsed(testing::readFile(text));
+        for (const std::string phrase : c.at("contains"))
+            EXPECT_NE(composed.find(collapsed(phrase)), std::string::npos) << "missing: " << phrase;
+        for (const std::string phrase : c.at("lacks"))
+            EXPECT_EQ(composed.find(collapsed(phrase)), std::string::npos) << "shown: " << phrase;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundled, TemplateCases, ::testing::ValuesIn(caseFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string id = info.param.substr(0, info.param.find('.'));
+                             for (char& c : id)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return id;
+                         });
+
+} // namespace
+} // namespace lawcrate
