@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -298,8 +299,15 @@ void NewDocumentDialog::selectWill(const std::string& variantName, bool openNow)
 }
 
 bool NewDocumentDialog::eventFilter(QObject* watched, QEvent* event) {
-    // While the search field has the focus, Enter searches; elsewhere it is OK.
-    if (watched == searchField_ && event->type() == QEvent::FocusIn) {
+    // While the search field has the focus, Enter searches (and Search shows
+    // as the default button); elsewhere it is OK.
+    if (watched == searchField_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            runSearch();
+            return true;
+        }
+    } else if (watched == searchField_ && event->type() == QEvent::FocusIn) {
         search_->setDefault(true);
     } else if (watched == searchField_ && event->type() == QEvent::FocusOut) {
         search_->setDefault(false);
