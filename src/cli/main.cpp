@@ -13,6 +13,7 @@
 #include "cli/dictionary_command.h"
 #include "cli/document_command.h"
 #include "cli/dump_command.h"
+#include "cli/expand_command.h"
 #include "cli/interview_command.h"
 #include "cli/worksheet_command.h"
 
@@ -36,7 +37,8 @@ int usage() {
                  "       lawcrate-cli worksheet TEMPLATE.CSI [--pdf OUT.pdf | --text [OUT.txt]]\n"
                  "       lawcrate-cli dictionary FILE.dat WORD|NUMBER\n"
                  "       lawcrate-cli catalog [--templates DIR]... [--cache FILE | --no-cache] "
-                 "[--search WORDS] [--json]\n";
+                 "[--search WORDS] [--json]\n"
+                 "       lawcrate-cli expand SOURCE --table STATES.tsv --row CODE [-o OUT]\n";
     return 2;
 }
 
@@ -52,6 +54,7 @@ int runCommand(const std::string& command, const std::vector<std::string>& args)
             return lawcrate::runInterview(args, std::cin, std::cout, std::cerr);
         if (command == "compile") return lawcrate::runCompile(args, std::cout, std::cerr);
         if (command == "worksheet") return lawcrate::runWorksheet(args, std::cout, std::cerr);
+        if (command == "expand") return lawcrate::runExpand(args, std::cout, std::cerr);
         if (command == "catalog") return lawcrate::runCatalog(args, std::cout, std::cerr);
         if (command == "dictionary") return lawcrate::runDictionary(args, std::cout, std::cerr);
     } catch (const std::exception& e) {
