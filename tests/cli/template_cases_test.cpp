@@ -1,6 +1,8 @@
 // Each bundled template walked along its main paths: the answer sets of
-// tests/templates/NAME.cases.json, each with the pages its interview must
-// show and the phrases its composed text must and must not hold.
+// tests/templates/NAME.cases.json (and, for the documents made for every
+// state, of tests/templates/health/SOURCE.cases.json, run for one state),
+// each with the pages its interview must show and the phrases its composed
+// text must and must not hold.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,9 +24,9 @@ const fs::path kCases = fs::path(LAWCRATE_SOURCE_DIR) / "tests/templates";
 
 std::vector<std::string> caseFiles() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kCases))
+    for (const auto& entry : fs::recursive_directory_iterator(kCases))
         if (entry.path().filename().string().ends_with(".cases.json"))
-            names.push_back(entry.path().filename().string());
+            names.push_back(fs::relative(entry.path(), kCases).string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -96,7 +98,7 @@ TEST_P(TemplateCases, EachPathShowsItsPagesAndClauses) {
 
 INSTANTIATE_TEST_SUITE_P(Bundled, TemplateCases, ::testing::ValuesIn(caseFiles()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string id = info.param.substr(0, info.param.find('.'));
+                             std::string id = info.param.substr(0, info.param.find(".cases"));
                              for (char& c : id)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return id;

@@ -6,12 +6,15 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "authoring/state_expansion.h"
 #include "authoring/template_compiler.h"
 
 namespace lawcrate::testing {
 
+namespace fs = std::filesystem;
+
 namespace {
-const std::filesystem::path kSourceDir = LAWCRATE_SOURCE_DIR;
+const fs::path kSourceDir = LAWCRATE_SOURCE_DIR;
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -41,16 +44,70 @@ std::vector<std::string> bundledTemplateNames() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(kSourceDir / "templates"))
         if (entry.path().extension() == ".lct") names.push_back(entry.path().stem().string());
+    // A state document differs from state to state only by its row of the
+    // table; the first state stands for the others.
+    for (const char* source : {"LIW", "HCP", "ADDI", "ORGA"})
+        if (const auto states = stateDocumentNames(source); !states.empty())
+            names.push_back(states.front());
     std::sort(names.begin(), names.end());
     return names;
 }
 
+namespace {
+
+// The state documents: the file name's prefix and the source they are made from.
+const std::pair<const char*, const char*> kStateDocuments[] = {
+    {"LIW_", "LIW"}, {"HCP_", "HCP"}, {"ADDI", "ADDI"}, {"ORGA", "ORGA"}};
+
+const authoring::StateTable& stateTable() {
+    static const authoring::StateTable table =
+        authoring::ReadStateTable(readFile(kSourceDir / "data/health-care/states.tsv"));
+    return table;
+}
+
+// The source of a state's document (LIW_TX), as the build makes it; empty
+// when the name is no state document.
+std::string stateDocumentSource(const std::string& name, const std::string& extension) {
+    for (const auto& [prefix, source] : kStateDocuments) {
+        const std::string start = prefix;
+        if (name.size() != start.size() + 2 || name.compare(0, start.size(), start) != 0) continue;
+        const fs::path path = kSourceDir / "templates/health" / (std::string(source) + extension);
+        if (!fs::exists(path)) continue;
+        const authoring::StateRow* row = stateTable().find(name.substr(start.size()));
+        if (!row) continue;
+        return authoring::ExpandForState(readFile(path), *row);
+    }
+    return {};
+}
+
+} // namespace
+
 std::string bundledTemplateSource(const std::string& name) {
-    return readFile(kSourceDir / "templates" / (name + ".lct"));
+    const fs::path path = kSourceDir / "templates" / (name + ".lct");
+    if (!fs::exists(path))
+        if (std::string state = stateDocumentSource(name, ".lcs"); !state.empty()) return state;
+    return readFile(path);
+}
+
+std::vector<std::string> stateDocumentNames(const std::string& source) {
+    std::vector<std::string> names;
+    const fs::path path = kSourceDir / "templates/health";
+    if (!fs::exists(kSourceDir / "data/health-care/states.tsv")) return names;
+    static const std::map<std::string, std::string> columns = {
+        {"LIW", "LIVING_WILL"}, {"HCP", "POWER"}, {"ADDI", "DIRECTIVE"}, {"ORGA", "ORGAN"}};
+    for (const auto& [prefix, name] : kStateDocuments) {
+        if (name != source || !fs::exists(path / (source + ".lcs"))) continue;
+        for (const authoring::StateRow& row : stateTable().rows)
+            if (row.at(columns.at(source)) == "yes") names.push_back(prefix + row.at("CODE"));
+    }
+    return names;
 }
 
 std::string bundledHelpFile(const std::string& name) {
-    return readFile(kSourceDir / "templates" / (name + ".lhf"));
+    const fs::path path = kSourceDir / "templates" / (name + ".lhf");
+    if (!fs::exists(path))
+        if (std::string state = stateDocumentSource(name, ".lhs"); !state.empty()) return state;
+    return readFile(path);
 }
 
 std::vector<std::uint8_t> compileWithBundledDictionary(const std::string& source,

@@ -25,7 +25,12 @@ const DictionarySource& bundledDictionary();
 // The names of every templates/NAME.lct, sorted.
 std::vector<std::string> bundledTemplateNames();
 
-// The source of templates/NAME.lct.
+// The state documents made from templates/health/SOURCE.lcs ("LIW" gives
+// LIW_AL, LIW_AK, ...), for the states the table gives them to.
+std::vector<std::string> stateDocumentNames(const std::string& source);
+
+// The source of templates/NAME.lct, or of a state document (LIW_TX) as the
+// build makes it from its state source and the state table.
 std::string bundledTemplateSource(const std::string& name);
 
 // A template source, such as an edited bundled one, compiled with the
@@ -34,7 +39,7 @@ std::string bundledTemplateSource(const std::string& name);
 std::vector<std::uint8_t> compileWithBundledDictionary(const std::string& source,
                                                        const std::string& name);
 
-// The help file templates/NAME.lhf.
+// The help file templates/NAME.lhf, or a state document's.
 std::string bundledHelpFile(const std::string& name);
 
 // templates/NAME.lct compiled with the bundled dictionary, once per process.
