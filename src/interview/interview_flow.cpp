@@ -184,6 +184,16 @@ bool InterviewFlow::StartInterview(StartMode mode, const PersistentInterview* sa
             return false;
         }
     }
+    // What the template computes from the new document's answers (a copy of
+    // an answer shown twice, a condition on a default) is there from the
+    // start, not only once an answer it reads has changed.
+    if (mode == NewInterview) {
+        syncInstance();
+        if (!PrimeComputedFields(machine_)) {
+            fatalError();
+            return false;
+        }
+    }
     flags_.Reset();
     if (t_.info().interviewMode) {
         interviewFinished_ = 0;

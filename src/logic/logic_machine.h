@@ -88,6 +88,13 @@ bool RunToFixpoint(LogicMachine& m);
 bool RunOnePass(LogicMachine& m);
 bool RunInitialRules(LogicMachine& m);
 bool Propagate(LogicMachine& m, std::uint16_t node);
+// Gives the fields a template computes and no page asks (copies of an answer
+// shown twice, conditions, constants) their values from the answers a new
+// document starts with, defaults included: the rules that write only such
+// fields run, in passes, until their values settle. A rule that writes a
+// field some page asks is left for the interview, so that a default it
+// gives waits for the answers it is made from.
+bool PrimeComputedFields(LogicMachine& m);
 
 enum class ScreenSearch { Start = 1, Next = 2, Back = 3 };
 // The program of the chosen screen, or none.

@@ -1,5 +1,8 @@
 #include "logic/logic_machine.h"
 
+#include "answers/document_answers.h"
+#include "template/template_file.h"
+
 #include <algorithm>
 
 namespace lawcrate {
@@ -191,6 +194,63 @@ bool Propagate(LogicMachine& m, std::uint16_t node) {
     if (!sweep(true)) return false;
     changed.assign(changed.size(), false);
     return sweep(false);
+}
+
+bool PrimeComputedFields(LogicMachine& m) {
+    RuleBase& rb = m.ruleBase();
+    std::vector<bool> asked(rb.nodeCount(), false);
+    for (std::uint32_t screen = rb.ruleCount(); screen < rb.entryCount(); ++screen) {
+        LogicEntry e = rb.entry(screen);
+        for (std::uint16_t i = 0; i < e.outputCount; ++i)
+            if (std::uint16_t node = rb.listItem(e.outputList, i); node < asked.size())
+                asked[node] = true;
+    }
+    std::vector<std::uint32_t> rules;
+    std::vector<bool> written(rb.nodeCount(), false);
+    for (std::uint32_t rule = 0; rule < rb.ruleCount(); ++rule) {
+        LogicEntry e = rb.entry(rule);
+        bool computedOnly = e.outputCount != 0;
+        for (std::uint16_t i = 0; i < e.outputCount && computedOnly; ++i) {
+            const std::uint16_t node = rb.listItem(e.outputList, i);
+            computedOnly = node < asked.size() && !asked[node];
+        }
+        if (!computedOnly) continue;
+        rules.push_back(rule);
+        for (std::uint16_t i = 0; i < e.outputCount; ++i)
+            written[rb.listItem(e.outputList, i)] = true;
+    }
+    // The answers of the fields these rules write, to tell when a pass
+    // changed nothing.
+    std::vector<const CcsiField*> fields;
+    Template& t = m.getTemplate();
+    for (std::size_t n = 0; n < t.fieldCount(); ++n)
+        if (const CcsiField* f = t.FindFieldByNumber(static_cast<std::uint32_t>(n));
+            f && f->nodeIndex < written.size() && written[f->nodeIndex])
+            fields.push_back(f);
+    DocumentAnswers& answers = m.answers();
+    const auto snapshot = [&] {
+        std::vector<std::optional<AnswerValue>> values;
+        for (const CcsiField* f : fields)
+            for (std::uint16_t i = 0,
+                               n = std::max<std::uint16_t>(1, answers.CountAnswers(f->token()));
+                 i < n; ++i)
+                values.push_back(answers.GetAnswer(f->token(), i));
+        return values;
+    };
+    m.evaluationSteps = 0;
+    // Each pass settles at least one more rule of a chain, so the number of
+    // rules bounds an honest template.
+    auto before = snapshot();
+    for (std::size_t pass = 0; pass <= rules.size(); ++pass) {
+        for (std::uint32_t rule : rules) {
+            if (!chargeEntry(m, rule)) return false;
+            if (!runRule(m, rule)) return false;
+        }
+        auto after = snapshot();
+        if (after == before) return true;
+        before = std::move(after);
+    }
+    return true; // rules that never settle keep the values of the last pass
 }
 
 std::optional<std::uint16_t> ProgramOf(const RuleBase& rb, std::uint32_t entry) {

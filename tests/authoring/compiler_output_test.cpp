@@ -85,16 +85,19 @@ TEST_P(BundledTemplate, KeepsTheFormatsRules) {
     const auto& image = rb.image();
     for (std::uint32_t s = rb.ruleCount(); s < rb.entryCount(); ++s) {
         const std::size_t p = rb.entry(s).program;
-        ASSERT_LT(p + 5, image.size());
+        // A series end, the shortest shape, may be the last thing in the image.
+        ASSERT_LT(p + 1, image.size());
         const std::uint8_t first = image[p];
         if (first == 64) { // RETURN
             EXPECT_EQ(image[p + 1], 6);
-        } else if (first == 1 && image[p + 3] == 65) { // PUSHW n RETVAL
+        } else if (first == 1 && p + 4 < image.size() && image[p + 3] == 65) { // PUSHW n RETVAL
             EXPECT_EQ(image[p + 4], 6);
         } else if (first != 3) { // a condition, then SKIPIF and a four-byte exit
             std::size_t skipif = p;
-            while (image[skipif] != 55)
+            while (skipif < image.size() && image[skipif] != 55)
                 ++skipif;
+            ASSERT_LT(skipif + 5, image.size())
+                << "screen " << s << ": no exit after its condition";
             EXPECT_EQ(skipif - p, 7u) << "screen " << s << ": condition of one field";
             EXPECT_EQ(image[skipif + 5], 3) << "screen " << s << ": the page follows the exit";
         }

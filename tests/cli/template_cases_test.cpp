@@ -106,3 +106,77 @@ INSTANTIATE_TEST_SUITE_P(Bundled, TemplateCases, ::testing::ValuesIn(caseFiles()
 
 } // namespace
 } // namespace lawcrate
+
+namespace lawcrate {
+namespace {
+
+// What a template computes follows the answers a new document starts with:
+// an answer shown twice, whether kept at its default, typed equal to it or
+// changed; a value made from it; conditions on a constant and on a default.
+TEST(ComputedFields, FollowTheAnswersANewDocumentStartsWith) {
+    const char* source = R"(title Computed
+kind 4
+font body "Arial" 10
+paragraph normal body
+
+picklist AGES
+  21
+  25
+
+fields
+  number AGEX "Age:" default 25
+  list LAGX "Listed age:" picklist AGES default 25
+  text NAMX "Name:" default "Ann"
+  number NWIT hidden
+  number DBLA hidden
+
+rules
+  NWIT = 2
+  DBLA = AGEX * 2
+
+pages
+  page PONE
+    ask AGEX LAGX NAMX
+    question The answers.
+    hint Age.
+    hint Listed age.
+    hint Name.
+
+body
+  normal: Age {AGEX} and {AGEX}; listed {LAGX} and {LAGX}; name {NAMX} and {NAMX}; twice {DBLA}.
+  if NWIT >= 2
+    normal: Two witnesses.
+  if AGEX > 30
+    normal: Over thirty.
+)";
+    const fs::path dir = fs::path(::testing::TempDir()) / "computed_fields";
+    fs::create_directories(dir);
+    const fs::path csi = dir / "COMPUT.CSI";
+    testing::writeFile(csi, testing::compileWithBundledDictionary(source, "COMPUT.lct"));
+    const struct {
+        const char* answers;
+        const char* text;
+    } cases[] = {
+        {"{}", "Age 25 and 25; listed 25 and 25; name Ann and Ann; twice 50. Two witnesses."},
+        {R"({"AGEX": 25, "LAGX": "25", "NAMX": "Ann"})",
+         "Age 25 and 25; listed 25 and 25; name Ann and Ann; twice 50. Two witnesses."},
+        {R"({"AGEX": 40, "LAGX": "21", "NAMX": "Bo"})",
+         "Age 40 and 40; listed 21 and 21; name Bo and Bo; twice 80. Two witnesses. Over thirty."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        const fs::path answers = dir / "answers.json";
+        const fs::path text = dir / "text.txt";
+        testing::writeFile(answers, std::string(c.answers));
+        std::ostringstream out, err;
+        ASSERT_EQ(runAssemble({csi.string(), "--answers", answers.string(), "--strict", "--text",
+                               text.string()},
+                              out, err),
+                  0)
+            << err.str();
+        EXPECT_EQ(collapsed(testing::readFile(text)), c.text);
+    }
+}
+
+} // namespace
+} // namespace lawcrate
