@@ -431,6 +431,21 @@ void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
             return;
         }
     }
+    // An answer shows wherever its fragment is written, as a full
+    // composition decides it from the fields that govern the fragment.
+    if (auto* entry = dynamic_cast<const CcsiEntryField*>(&field)) {
+        if (!entry->shownFragment) return;
+        const std::size_t place = placeOf(entry->shownFragment);
+        // An answer at an instance the text has no place for yet shows when
+        // the instance is added.
+        if (place >= places_.size() || k >= entry->shownFragment->starts.size()) return;
+        if (FragmentLeftOut(*entry->shownFragment, k, answers_)) return;
+        if (collapses(*entry->shownFragment))
+            renderParagraph(places_[place].paragraph, k);
+        else
+            renderFragment(place, k);
+        return;
+    }
     if (fieldOff(field, k)) return;
     const bool on = !FieldOffAt(field, k, answers_);
     if (auto* control = dynamic_cast<const CcsiControlField*>(&field)) {
@@ -457,18 +472,7 @@ void DocumentText::UpdateField(const CcsiField& field, std::uint16_t k) {
             removeRange(first, last, k);
         }
         updateDescendants(*control, on, k);
-        return;
     }
-    auto* entry = dynamic_cast<const CcsiEntryField*>(&field);
-    if (!entry || !entry->shownFragment) return;
-    const std::size_t place = placeOf(entry->shownFragment);
-    // An answer at an instance the text has no place for yet shows when the
-    // instance is added.
-    if (place >= places_.size() || k >= entry->shownFragment->starts.size()) return;
-    if (collapses(*entry->shownFragment))
-        renderParagraph(places_[place].paragraph, k);
-    else
-        renderFragment(place, k);
 }
 
 // The text the fields under a check box or option govern follows it too: a
