@@ -26,10 +26,13 @@ struct Compiled {
 CompileOptions options() {
     CompileOptions o;
     o.dictionary = &testing::bundledDictionary();
+    // The help file beside the source, or a state document's as the build makes it.
     o.readFile = [](const std::string& name) -> std::optional<std::string> {
-        const auto p = kSourceDir / "templates" / name;
-        if (!std::filesystem::exists(p)) return std::nullopt;
-        return readFile(p);
+        const std::filesystem::path p(name);
+        if (p.extension() != ".lhf") return std::nullopt;
+        std::string help = testing::bundledHelpFile(p.stem().string());
+        if (help.empty()) return std::nullopt;
+        return help;
     };
     return o;
 }

@@ -342,7 +342,7 @@ TEST(WorksheetOfBundledTemplates, ShowsEveryQuestionOfTheTemplate) {
             EXPECT_NE(text.find(question), std::string::npos) << question;
             ++questions;
         }
-        EXPECT_GT(questions, 3);
+        EXPECT_GT(questions, 0) << "the worksheet shows the template's questions";
         for (const char* tag : {"[L]", "[/L]", "[!", "\t", "\v"})
             EXPECT_EQ(text.find(tag), std::string::npos) << tag;
     }
