@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/catalog_builder.h"
+#include "app/document_wizards.h"
+#include "app/health_document_request.h"
+#include "app/state_selector.h"
 #include "cli/catalog_command.h"
 #include "support/bundled_templates.h"
 #include "support/catalog_templates.h"
@@ -119,6 +123,69 @@ TEST_F(CatalogCommand, ProblemsAreNamedAndAnEmptyCatalogFails) {
     run = catalog({"--templates", (dir_ / "empty").string(), "--no-cache"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "No document was found.\n");
+}
+
+} // namespace
+} // namespace lawcrate
+
+namespace lawcrate {
+namespace {
+
+// The bundled library as the New Document window lists it: every document
+// the program names by file, the Will Selector's suggestions among the
+// wills, and a version of each health care document for every state.
+TEST(BundledLibrary, EveryDocumentTheProgramNamesIsListed) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "bundled_library";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> names = testing::bundledTemplateNames();
+    for (const char* source : {"LIW", "HCP", "ADDI", "ORGA"})
+        for (const std::string& name : testing::stateDocumentNames(source))
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    for (const std::string& name : names)
+        testing::writeFile(dir / (name + ".CSI"), testing::bundledTemplateBytes(name));
+
+    const CatalogBuild build = BuildCatalog({{dir.string(), SeenIn::InstalledFolder}}, "");
+    EXPECT_TRUE(build.problems.empty());
+    const DocumentCatalog& catalog = build.catalog;
+    for (const char* file :
+         {"SINGEL.CSI", "S_WILL.CSI", "SPOUSE.CSI", "MMINOR.CSI", "MADULT.CSI", "ADULTS.CSI",
+          "MTRUST.CSI", "POWILL.CSI", "LTRUST.CSI", "JLTRUS.CSI", "PREMAR.CSI", "GENPOA.CSI",
+          "REVPOA.CSI", "TGUARD.CSI", "GENADD.CSI", "ORGAOH.CSI", "ORGAMS.CSI", "ORGANS.CSI",
+          "LIW_TX.CSI", "HCP_WY.CSI", "ADDIVA.CSI"})
+        EXPECT_NE(catalog.findFile(file), nullptr) << file;
+
+    // Each of the Will Selector's suggestions is a will of the wills group.
+    const CatalogEntry* wills = catalog.wills();
+    ASSERT_NE(wills, nullptr);
+    for (const MaritalStatus status :
+         {MaritalStatus::Married, MaritalStatus::Single, MaritalStatus::Divorced,
+          MaritalStatus::Remarried, MaritalStatus::Widowed})
+        for (const Children children : {Children::None, Children::Minor, Children::AdultOnly}) {
+            const std::string suggested = SuggestedWill(status, children);
+            EXPECT_TRUE(
+                std::any_of(wills->variants.begin(), wills->variants.end(),
+                            [&](const CatalogVariant& v) { return v.fileName == suggested; }))
+                << suggested;
+        }
+    std::size_t numbered = 0;
+    for (const CatalogVariant& v : wills->variants)
+        numbered += WillNumber(v.fileName) != 99;
+    EXPECT_EQ(numbered, static_cast<std::size_t>(kWillCount));
+
+    // Every state has its version of each health care document, or the
+    // document that takes its place; none is "not installed".
+    for (const char* word : {"LIW_XX.CSI", "HCP_XX.CSI", "ADDIXX.CSI", "ORGAXX.CSI"}) {
+        SCOPED_TRACE(word);
+        const auto request = ResolveHealthDocumentRequest(word, catalog);
+        ASSERT_TRUE(request.has_value());
+        std::vector<std::string> versions;
+        for (const CatalogVariant& v : catalog.entries[request->entry].variants)
+            versions.push_back(v.name);
+        const std::vector<StateChoice> choices = StateChoices(request->document, versions);
+        for (std::size_t s = 0; s < choices.size(); ++s)
+            EXPECT_NE(choices[s].kind, StateChoice::NotInstalled) << SelectorStates()[s];
+    }
 }
 
 } // namespace
