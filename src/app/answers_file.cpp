@@ -282,12 +282,14 @@ ScriptedEnd RunScriptedInterview(DocumentSession& session, ScriptedInterviewView
     for (int guard = 0; guard < 10000 && !flow.failed() && !view.inputRefused() &&
                         !view.showsClosingPanel() && !view.previewRequested();
          ++guard) {
-        const std::size_t before = view.shownPages().size();
+        const auto progress = [&] {
+            return view.shownPages().size() + view.informationPagesShown();
+        };
+        const std::size_t before = progress();
         flow.NextPage();
-        // A page that will not take its answers (a date that cannot be read) stops the run.
-        if (view.shownPages().size() == before && !view.showsClosingPanel() &&
-            !view.showsReviewPrompt())
-            break;
+        // A page that will not take its answers (a date that cannot be read)
+        // stops the run; an information page is passed like any other.
+        if (progress() == before && !view.showsClosingPanel() && !view.showsReviewPrompt()) break;
     }
     if (flow.failed() || view.inputRefused()) return ScriptedEnd::Failed;
     session.setFinishedInterview(flow.SaveState());

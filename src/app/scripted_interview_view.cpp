@@ -29,6 +29,10 @@ bool ScriptedInterviewView::typeInto(std::size_t index, const std::string& utf8)
     return false;
 }
 
+void ScriptedInterviewView::informationShown(const std::string&) {
+    ++informationPages_;
+}
+
 void ScriptedInterviewView::pageShown(const PageModel& model) {
     const InterviewPage& page = model.page();
     ShownPage shown{page.templateName.substr(0, 4), page.templateName, page.instance, {}};

@@ -56,6 +56,9 @@ class ScriptedInterviewView : public InterviewPageView {
     bool type(const std::string& token, const std::string& text);
 
     void pageShown(const PageModel& model) override;
+    void informationShown(const std::string& text) override;
+    // How many information pages the run passed through.
+    std::size_t informationPagesShown() const { return informationPages_; }
 
   private:
     bool typeInto(std::size_t index, const std::string& utf8);
@@ -65,6 +68,7 @@ class ScriptedInterviewView : public InterviewPageView {
     TypedAnswers script_;
     std::vector<ShownPage> shown_;
     bool refused_ = false;
+    std::size_t informationPages_ = 0;
 };
 
 } // namespace lawcrate

@@ -180,3 +180,51 @@ body
 
 } // namespace
 } // namespace lawcrate
+
+namespace lawcrate {
+namespace {
+
+// An information page between two pages is passed like any other page: the
+// interview goes on to its end.
+TEST(ScriptedInterview, PassesAnInformationPage) {
+    const char* source = R"(title Info
+kind 4
+font body "Arial" 10
+paragraph normal body
+
+fields
+  text NAMX "Name:"
+  text CITY "City:"
+
+pages
+  page PONE
+    ask NAMX
+    question Your name.
+    hint Name.
+  page INFO
+    question [DIALOG]Read this before you go on.
+  page PTWO
+    ask CITY
+    question Your city.
+    hint City.
+
+body
+  normal: {NAMX} of {CITY}.
+)";
+    const fs::path dir = fs::path(::testing::TempDir()) / "information_page";
+    fs::create_directories(dir);
+    const fs::path csi = dir / "INFO.CSI";
+    testing::writeFile(csi, testing::compileWithBundledDictionary(source, "INFO.lct"));
+    const fs::path answers = dir / "answers.json";
+    testing::writeFile(answers, std::string(R"({"NAMX": "Ann", "CITY": "Rome"})"));
+    std::istringstream noInput;
+    std::ostringstream trace, err;
+    ASSERT_EQ(runInterview({csi.string(), "--answers", answers.string(), "--trace", "--strict"},
+                           noInput, trace, err),
+              0)
+        << err.str();
+    EXPECT_EQ(pagesShown(trace.str()), (std::vector<std::string>{"PONE", "INFO", "PTWO"}));
+}
+
+} // namespace
+} // namespace lawcrate
