@@ -74,6 +74,12 @@ std::string fieldOperand(const Template& t, std::uint16_t number) {
 }
 
 std::string instructionText(const Template& t, const LogicInstruction& i) {
+    if (i.data) {
+        std::string text = "DATA";
+        for (unsigned char b : i.text)
+            text += " " + std::to_string(b);
+        return text;
+    }
     std::string text = mnemonic(i.opcode);
     switch (i.operands) {
     case Operands::None:
@@ -457,6 +463,18 @@ class Assembler {
         i.offset = e.code.size();
         if (isDecimal(words_[at_]) && number("an offset", 0xFFFFFFFF) != i.offset)
             fail("this instruction stands at offset " + padded(i.offset));
+        if (!atEnd() && !words_[at_].quoted && upper(words_[at_].text) == "DATA") {
+            // Bytes that a SKIP jumps over, in decimal.
+            ++at_;
+            i.data = true;
+            while (!atEnd())
+                i.text += static_cast<char>(number("a byte", 0xFF));
+            if (i.text.empty()) fail("DATA needs at least one byte");
+            e.code.insert(e.code.end(), i.text.begin(), i.text.end());
+            i.length = i.text.size();
+            e.instructions.push_back(std::move(i));
+            return;
+        }
         i.opcode = opcode();
         i.info = FindOpcode(i.opcode);
         i.operands = i.info ? i.info->operands : Operands::None;

@@ -30,9 +30,9 @@
 // (optional when assembling; checked when given), then the opcode's name:
 // a name that several opcodes share means the first of them, the others are
 // written NAME.code (SET.61, STYLE.204); "BYTE n" is an opcode byte that does
-// nothing. Operands: words, skip counts and the unread byte ("pad n", shown
-// when not 0) in decimal; GOTO targets as program offsets; fields as their
-// number and token (PUSHF 3 STAT; a token that is not plain printable text is
+// nothing; "DATA b b ..." are the bytes a SKIP jumps over, in decimal. Operands: words, skip counts
+// and the unread byte ("pad n", shown when not 0) in decimal; GOTO targets as program offsets;
+// fields as their number and token (PUSHF 3 STAT; a token that is not plain printable text is
 // quoted); texts in double quotes, with \" \\ and \xHH for bytes below 0x20
 // and from 0x7F. A field may also be given by its token alone. MUL carries a
 // target field (MUL 9 TOTL) exactly when the two instructions before it push

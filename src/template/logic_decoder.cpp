@@ -64,7 +64,7 @@ bool AreElementWiseFactors(const Template& t, std::uint16_t left, std::uint16_t 
 bool IsElementWiseMul(const Template& t, const LogicInstruction* twoBefore,
                       const LogicInstruction* oneBefore) {
     auto pushesField = [](const LogicInstruction* i) {
-        return i && i->opcode == static_cast<std::uint8_t>(Opcode::PUSHF);
+        return i && !i->data && i->opcode == static_cast<std::uint8_t>(Opcode::PUSHF);
     };
     return pushesField(twoBefore) && pushesField(oneBefore) &&
            AreElementWiseFactors(t, twoBefore->value, oneBefore->value);
@@ -87,6 +87,17 @@ DecodedProgram DecodeProgram(const Template& t, const std::vector<std::uint8_t>&
         if (done.back().opcode == RuleBase::kEnd) {
             program.complete = true;
             return program;
+        }
+        if (done.back().opcode == static_cast<std::uint8_t>(Opcode::SKIP) && done.back().value) {
+            const std::size_t skipped = done.back().value;
+            if (skipped > image.size() - at) return program; // it jumps out of the image
+            LogicInstruction data;
+            data.offset = at;
+            data.data = true;
+            data.length = skipped;
+            data.text.assign(reinterpret_cast<const char*>(image.data() + at), skipped);
+            at += skipped;
+            done.push_back(std::move(data));
         }
     }
 }

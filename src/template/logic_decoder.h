@@ -21,8 +21,10 @@ struct LogicInstruction {
     Operands operands = Operands::None; // the form this instruction carries
     std::uint8_t byteOperand = 0;       // the unread byte of ByteAndField
     std::uint16_t value = 0;            // word, field number, offset or skip count
-    std::string text;                   // PUSHN and PUSHS, without the zero
+    std::string text;                   // PUSHN and PUSHS, without the zero; data's bytes
     std::size_t length = 1;             // bytes, the opcode included
+    // Bytes a SKIP jumps over: never run, so never read as instructions.
+    bool data = false;
 };
 
 // Decodes the instruction at offset. elementWiseMul says whether a MUL there
@@ -46,7 +48,8 @@ bool IsElementWiseMul(const Template& t, const LogicInstruction* twoBefore,
 
 struct DecodedProgram {
     // Up to and including the first END that stands where an instruction
-    // begins; when the image ends first, the instructions that fit.
+    // begins; when the image ends first, the instructions that fit. The
+    // bytes after a SKIP, as many as it skips, follow it as one data item.
     std::vector<LogicInstruction> instructions;
     bool complete = false; // ends with its END inside the image
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "logic/logic_assembler.h"
+#include "logic/logic_machine.h"
+#include "support/new_document_answers.h"
 #include "support/template_builder.h"
 #include "template/rule_base_check.h"
 #include "template/template_file.h"
@@ -66,15 +68,16 @@ screen 2 inputs outputs 0 1 2
   0031  PUSHF 0 AMNT
   0034  MUL
   0035  SKIPIF
-  0036  GOTO 0048
-  0039  SKIP 4
-  0042  SET.61
-  0043  STYLE.204
-  0044  STYLE
-  0045  BYTE 7
-  0046  TONUM.110
-  0047  PAGE
-  0048  END
+  0036  GOTO 0050
+  0039  SKIP 2
+  0042  DATA 4 99
+  0044  SET.61
+  0045  STYLE.204
+  0046  STYLE
+  0047  BYTE 7
+  0048  TONUM.110
+  0049  PAGE
+  0050  END
 )asm";
 
 TEST(LogicAssembler, TextRoundTripsThroughBytes) {
@@ -95,6 +98,36 @@ TEST(LogicAssembler, TextRoundTripsThroughBytes) {
     std::size_t rule1 = image[30 + 2] | image[30 + 3] << 8;
     EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + rule1 + 6, image.begin() + rule1 + 10),
               (std::vector<std::uint8_t>{101, 255, 6, 0}));
+}
+
+// The bytes a SKIP jumps over are data, never run: here they would push a
+// field that does not exist. The template loads, its program disassembles
+// with the data as data, and it runs past them.
+TEST(LogicAssembler, AProgramThatSkipsOverDataLoadsDisassemblesAndRuns) {
+    constexpr std::string_view kSkipsData = R"asm(nodes 1 rules 1 screens 0
+node 0 state 0 dependents 0
+rule 0 inputs outputs 0
+  0000  PUSHW 7
+  0003  SKIP 3
+  0006  DATA 4 99 99
+  0009  PUSHF 0 AMNT
+  0012  SET
+  0013  END
+)asm";
+    auto built = fieldsTemplate();
+    install(*built, assemble(kSkipsData, *built));
+    auto file = CompoundFile::createInMemory();
+    StoreTemplate(built->info(), file->root());
+    std::unique_ptr<Template> t = LoadTemplate(file->root());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(DisassembleRuleBase(*t), kSkipsData);
+
+    testing::NewDocumentAnswers document(*t);
+    LogicMachine machine(*t, document.answers);
+    ASSERT_TRUE(machine.Run(t->info().ruleBase.entry(0).program));
+    const std::optional<AnswerValue> amount = document.answers.GetAnswer(tokenFromText("AMNT"), 0);
+    ASSERT_TRUE(amount.has_value());
+    EXPECT_EQ(amount->asNumber(), 7.0);
 }
 
 // The every-class template's image is laid out as the assembler lays one

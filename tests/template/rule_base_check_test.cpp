@@ -86,6 +86,11 @@ TEST(RuleBaseCheck, DamagedImagesAreRefusedWithTheirReason) {
          "rule 0: its program starts past the end of the image"},
         {"a program without END", [](Image& i, CcsiDocInfo&) { i.bytes[85] = 53; },
          "screen 1: its program runs past the end of the image without an END"},
+        {"a SKIP out of the image",
+         [](Image& i, CcsiDocInfo&) {
+             i.screenProgram({111, 9, 0, 6});
+         },
+         "screen 1: its program runs past the end of the image without an END"},
         {"a text without its zero", [](Image& i, CcsiDocInfo&) { i.bytes.resize(75); },
          "screen 1: its program runs past the end"},
         {"a field operand cut short", [](Image& i, CcsiDocInfo&) { i.bytes.resize(80); },
@@ -158,9 +163,14 @@ TEST(RuleBaseCheck, SoundImagesAtTheLimitsLoad) {
              repeatingNumbers(info);
              i.screenProgram({4, 10, 0, 4, 11, 0, 12, 7, 12, 0, 6});
          }},
-        {"END inside operands",
+        {"END inside operands and skipped data",
          [](Image& i, CcsiDocInfo&) {
-             i.screenProgram({1, 6, 6, 3, 6, 0, 111, 6, 0, 6});
+             i.screenProgram({1, 6, 6, 3, 6, 0, 111, 1, 0, 6, 6});
+         }},
+        // Skipped bytes are never run: as code they would push field 25443.
+        {"a SKIP over bytes that are no instruction",
+         [](Image& i, CcsiDocInfo&) {
+             i.screenProgram({111, 3, 0, 4, 99, 99, 6});
          }},
         {"fields without nodes when there are none",
          [](Image& i, CcsiDocInfo& info) {
