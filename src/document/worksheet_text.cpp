@@ -11,6 +11,8 @@ namespace lawcrate {
 
 namespace {
 
+constexpr std::string_view kInformationMarker = "[DIALOG]";
+
 constexpr std::string_view kAllQuestionsHere =
     "The following pages contain a worksheet with all of the possible questions for this "
     "document.";
@@ -202,7 +204,11 @@ std::vector<std::string> WrapWorksheetText(std::string_view text, int width,
 
 std::vector<std::string> WorksheetQuestionLines(const Template& t, const StaticScreen& screen,
                                                 int lineWidth) {
-    std::string text = controlsAsBlanks(withoutAll(withoutAll(screen.questionText, "[H]"), "[O]"));
+    std::string question = screen.questionText;
+    // An information page shows what follows its marker, as the interview does.
+    if (const std::size_t marker = question.find(kInformationMarker); marker != std::string::npos)
+        question.erase(0, marker + kInformationMarker.size());
+    std::string text = controlsAsBlanks(withoutAll(withoutAll(question, "[H]"), "[O]"));
     const std::vector<const CcsiField*> fields = screenFields(t, screen);
     if (!fields.empty()) {
         const CcsiField& first = *fields.front();

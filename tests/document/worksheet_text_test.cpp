@@ -338,12 +338,15 @@ TEST(WorksheetOfBundledTemplates, ShowsEveryQuestionOfTheTemplate) {
             SCOPED_TRACE(code);
             const StaticScreen screen = c.screen(code);
             WorksheetTagStripper tags;
-            const std::string question = words(tags.strip(screen.questionText));
+            std::string shown = screen.questionText;
+            if (const std::size_t marker = shown.find("[DIALOG]"); marker != std::string::npos)
+                shown.erase(0, marker + 8); // an information page shows what follows
+            const std::string question = words(tags.strip(shown));
             EXPECT_NE(text.find(question), std::string::npos) << question;
             ++questions;
         }
         EXPECT_GT(questions, 0) << "the worksheet shows the template's questions";
-        for (const char* tag : {"[L]", "[/L]", "[!", "\t", "\v"})
+        for (const char* tag : {"[L]", "[/L]", "[!", "[DIALOG]", "\t", "\v"})
             EXPECT_EQ(text.find(tag), std::string::npos) << tag;
     }
 }
