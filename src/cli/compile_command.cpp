@@ -2,26 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "authoring/template_compiler.h"
+#include "cli/input_file.h"
 #include "cli/output_file.h"
 #include "dictionary/dictionary_source.h"
 
 namespace lawcrate {
-
-namespace {
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
-}
-
-} // namespace
 
 int runCompile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string source, output, dictionaryPath;
@@ -61,7 +48,7 @@ int runCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
     DictionarySource dictionary;
     authoring::CompileOptions options;
     if (!dictionaryPath.empty()) {
-        const std::optional<std::string> entries = readWholeFile(dictionaryPath);
+        const std::optional<std::string> entries = ReadWholeFile(dictionaryPath);
         if (!entries) {
             err << dictionaryPath << ": cannot be read\n";
             return 1;
@@ -75,7 +62,7 @@ int runCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
         options.dictionary = &dictionary;
     }
     const std::filesystem::path folder = std::filesystem::path(source).parent_path();
-    options.readFile = [&](const std::string& name) { return readWholeFile(folder / name); };
+    options.readFile = [&](const std::string& name) { return ReadWholeFile(folder / name); };
 
     const authoring::CompileResult result = authoring::CompileTemplate(text, options);
     if (!result.ok()) {

@@ -1,9 +1,7 @@
 #include "cli/expand_command.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "authoring/state_expansion.h"
+#include "cli/input_file.h"
 #include "cli/output_file.h"
 
 namespace lawcrate {
@@ -11,15 +9,6 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lawcrate-cli expand SOURCE --table STATES.tsv --row CODE [-o OUT]\n";
-
-bool readWhole(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
 
 } // namespace
 
@@ -50,11 +39,14 @@ int runExpand(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 1;
     }
     std::string sourceText, tableText;
-    for (const auto& [path, text] : {std::pair{&source, &sourceText}, {&tablePath, &tableText}})
-        if (!readWhole(*path, *text)) {
+    for (const auto& [path, text] : {std::pair{&source, &sourceText}, {&tablePath, &tableText}}) {
+        std::optional<std::string> read = ReadWholeFile(*path);
+        if (!read) {
             err << *path << ": cannot be read\n";
             return 1;
         }
+        *text = std::move(*read);
+    }
     authoring::StateTable table;
     try {
         table = authoring::ReadStateTable(tableText);

@@ -640,14 +640,10 @@ void MainWindow::newStateDocument(const std::string& templateWord) {
                          NotifyIcon::Error);
         return;
     }
-    const CatalogEntry& entry = listed.entries.at(request->entry);
-    std::vector<std::string> names;
-    for (const CatalogVariant& variant : entry.variants)
-        names.push_back(variant.name);
-    const std::optional<std::size_t> version = SelectStateVersion(this, request->document, names);
-    if (!version || *version >= entry.variants.size()) return;
-    const std::string path =
-        CatalogTemplatePath(catalogFolders_, entry.variants[*version].fileName);
+    const std::optional<std::string> version =
+        SelectStateTemplate(this, request->document, listed.entries.at(request->entry));
+    if (!version) return;
+    const std::string path = CatalogTemplatePath(catalogFolders_, *version);
     if (path.empty()) {
         notifier_.notify(kRequestedFileMissing, kApplicationTitle, NotifyButtons::Ok,
                          NotifyIcon::Error);

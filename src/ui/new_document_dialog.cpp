@@ -261,12 +261,9 @@ void NewDocumentDialog::accept() {
     case CatalogChoice::StateSelector: {
         const std::optional<HealthDocument> document = HealthDocumentOfKind(entry.kind);
         if (!document) return;
-        std::vector<std::string> names;
-        for (const CatalogVariant& variant : entry.variants)
-            names.push_back(variant.name);
-        const std::optional<std::size_t> version = SelectStateVersion(this, *document, names);
-        if (!version || *version >= entry.variants.size()) return;
-        file = entry.variants[*version].fileName;
+        const std::optional<std::string> version = SelectStateTemplate(this, *document, entry);
+        if (!version) return;
+        file = *version;
         break;
     }
     }

@@ -92,4 +92,14 @@ std::optional<std::size_t> SelectStateVersion(QWidget* parent, HealthDocument do
     return dialog.chosenVersion();
 }
 
+std::optional<std::string> SelectStateTemplate(QWidget* parent, HealthDocument document,
+                                               const CatalogEntry& entry) {
+    std::vector<std::string> names;
+    for (const CatalogVariant& variant : entry.variants)
+        names.push_back(variant.name);
+    const std::optional<std::size_t> version = SelectStateVersion(parent, document, names);
+    if (!version || *version >= entry.variants.size()) return std::nullopt;
+    return entry.variants[*version].fileName;
+}
+
 } // namespace lawcrate

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document_catalog.h"
 #include "app/state_selector.h"
 
 class QListWidget;
@@ -46,5 +47,10 @@ class StateSelectorDialog : public QDialog {
 // Runs the selector; the chosen version, or none on Cancel.
 std::optional<std::size_t> SelectStateVersion(QWidget* parent, HealthDocument document,
                                               const std::vector<std::string>& versionNames);
+
+// Runs the selector over the state versions of a catalog entry; the file name
+// of the version chosen, or none on Cancel.
+std::optional<std::string> SelectStateTemplate(QWidget* parent, HealthDocument document,
+                                               const CatalogEntry& entry);
 
 } // namespace lawcrate

@@ -55,9 +55,17 @@ std::vector<std::string> bundledTemplateNames() {
 
 namespace {
 
-// The state documents: the file name's prefix and the source they are made from.
-const std::pair<const char*, const char*> kStateDocuments[] = {
-    {"LIW_", "LIW"}, {"HCP_", "HCP"}, {"ADDI", "ADDI"}, {"ORGA", "ORGA"}};
+// The state documents: the file name's prefix, the source they are made
+// from, and the table's column that says which states get them.
+struct StateDocumentSource {
+    const char* prefix;
+    const char* source;
+    const char* column;
+};
+const StateDocumentSource kStateDocuments[] = {{"LIW_", "LIW", "LIVING_WILL"},
+                                               {"HCP_", "HCP", "POWER"},
+                                               {"ADDI", "ADDI", "DIRECTIVE"},
+                                               {"ORGA", "ORGA", "ORGAN"}};
 
 const authoring::StateTable& stateTable() {
     static const authoring::StateTable table =
@@ -68,7 +76,7 @@ const authoring::StateTable& stateTable() {
 // The source of a state's document (LIW_TX), as the build makes it; empty
 // when the name is no state document.
 std::string stateDocumentSource(const std::string& name, const std::string& extension) {
-    for (const auto& [prefix, source] : kStateDocuments) {
+    for (const auto& [prefix, source, column] : kStateDocuments) {
         const std::string start = prefix;
         if (name.size() != start.size() + 2 || name.compare(0, start.size(), start) != 0) continue;
         const fs::path path = kSourceDir / "templates/health" / (std::string(source) + extension);
@@ -93,12 +101,10 @@ std::vector<std::string> stateDocumentNames(const std::string& source) {
     std::vector<std::string> names;
     const fs::path path = kSourceDir / "templates/health";
     if (!fs::exists(kSourceDir / "data/health-care/states.tsv")) return names;
-    static const std::map<std::string, std::string> columns = {
-        {"LIW", "LIVING_WILL"}, {"HCP", "POWER"}, {"ADDI", "DIRECTIVE"}, {"ORGA", "ORGAN"}};
-    for (const auto& [prefix, name] : kStateDocuments) {
+    for (const auto& [prefix, name, column] : kStateDocuments) {
         if (name != source || !fs::exists(path / (source + ".lcs"))) continue;
         for (const authoring::StateRow& row : stateTable().rows)
-            if (row.at(columns.at(source)) == "yes") names.push_back(prefix + row.at("CODE"));
+            if (row.at(column) == "yes") names.push_back(prefix + row.at("CODE"));
     }
     return names;
 }
