@@ -12,6 +12,7 @@
 #include "authoring/compiler_state.h"
 #include "platform/encoding.h"
 #include "template/doc_info.h"
+#include "template/source_lines.h"
 
 namespace lawcrate::authoring {
 
@@ -219,6 +220,7 @@ class BodyBuilder {
         paragraph_->SetStyle(style->second);
         font_ = st_.paragraphs.at(item.style)->font;
         pos_ = item.pos;
+        if (st_.options.lines) st_.options.lines->paragraphs.push_back(item.pos.line);
         paragraphText(item.text);
     }
 

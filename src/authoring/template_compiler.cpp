@@ -12,6 +12,7 @@
 #include "logic/logic_assembler.h"
 #include "platform/compound_file.h"
 #include "platform/encoding.h"
+#include "template/source_lines.h"
 #include "template/template_file.h"
 
 namespace lawcrate::authoring {
@@ -136,11 +137,25 @@ class Compiler {
         questionTemplates();
         auto t = std::make_unique<Template>(std::move(info));
         ruleBase(*t);
+        sourceLines();
         return t;
     }
 
   private:
     TemplateSource& src() { return st_.src; }
+
+    void sourceLines() {
+        TemplateSourceLines* lines = st_.options.lines;
+        if (!lines) return;
+        for (const FieldDecl& f : src().fieldPool)
+            if (!f.generated) lines->fields[f.token] = f.pos.line;
+        for (const auto& [code, pos] : pageCodes_)
+            lines->pages[code] = pos.line;
+        for (const RuleDecl& r : src().rules)
+            lines->rules[r.target] = r.pos.line;
+        lines->helpFile = src().helpFilePos.line;
+        lines->signing = src().signingPos.line;
+    }
 
     void documentInformation() {
         const TemplateSource& s = src();

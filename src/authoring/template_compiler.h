@@ -15,6 +15,7 @@
 namespace lawcrate {
 struct DictionarySource;
 class Template;
+struct TemplateSourceLines;
 } // namespace lawcrate
 
 namespace lawcrate::authoring {
@@ -25,6 +26,9 @@ struct CompileOptions {
     // Reads a file named by the source (the help file) from beside it; none
     // when it cannot. Without a reader the help file is not checked.
     std::function<std::optional<std::string>(const std::string& name)> readFile;
+    // When set, receives the lines of the template's fields, pages, rules
+    // and paragraphs.
+    TemplateSourceLines* lines = nullptr;
 };
 
 struct CompileResult {

@@ -9,6 +9,7 @@
 
 #include "cli/assemble_command.h"
 #include "cli/catalog_command.h"
+#include "cli/check_command.h"
 #include "cli/compile_command.h"
 #include "cli/dictionary_command.h"
 #include "cli/document_command.h"
@@ -38,7 +39,9 @@ int usage() {
                  "       lawcrate-cli dictionary FILE.dat WORD|NUMBER\n"
                  "       lawcrate-cli catalog [--templates DIR]... [--cache FILE | --no-cache] "
                  "[--search WORDS] [--json]\n"
-                 "       lawcrate-cli expand SOURCE --table STATES.tsv --row CODE [-o OUT]\n";
+                 "       lawcrate-cli expand SOURCE --table STATES.tsv --row CODE [-o OUT]\n"
+                 "       lawcrate-cli check TEMPLATE.lct|TEMPLATE.CSI... [--dictionary "
+                 "ENTRIES.txt] [--json]\n";
     return 2;
 }
 
@@ -56,6 +59,7 @@ int runCommand(const std::string& command, const std::vector<std::string>& args)
         if (command == "worksheet") return lawcrate::runWorksheet(args, std::cout, std::cerr);
         if (command == "expand") return lawcrate::runExpand(args, std::cout, std::cerr);
         if (command == "catalog") return lawcrate::runCatalog(args, std::cout, std::cerr);
+        if (command == "check") return lawcrate::runCheck(args, std::cout, std::cerr);
         if (command == "dictionary") return lawcrate::runDictionary(args, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "lawcrate-cli: " << e.what() << "\n";
