@@ -54,8 +54,9 @@ struct TemplateCheckReport {
     bool hasErrors() const { return count(CheckFinding::Severity::Error) > 0; }
 };
 
-// Checks a loaded template. The template's answers are not touched: the
-// rules run on an answer store of the check's own.
+// Checks a loaded template. The rules run on an answer store of the check's
+// own; the node states of the template's rule base are left as those runs
+// leave them, so check a template that no document is using.
 TemplateCheckReport CheckTemplate(Template& t, const TemplateCheckInput& input);
 
 } // namespace lawcrate
