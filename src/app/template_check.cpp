@@ -134,6 +134,11 @@ class Checker {
             report_.findings.begin(), report_.findings.end(),
             [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
         report_.combinationsTried = reach_.evaluations();
+        if (reach_.exhausted())
+            add(Severity::Warning, false, "logic-too-slow",
+                "the template's rules took too long to run for every question to be decided; "
+                "what could not be decided is reported as a warning",
+                0);
         return std::move(report_);
     }
 
@@ -480,8 +485,13 @@ class Checker {
                     where + " has a [ without its closing ]", line);
                 return;
             }
-            const std::string token = text.substr(i + 3, std::min<std::size_t>(4, close - i - 3));
-            if (close - i < 7 || !t_.FindFieldByToken(tokenFromText(token)))
+            if (close - i < 7)
+                add(Severity::Error, true, "answer-reference",
+                    where + " has an answer reference too short to name a field "
+                            "(it is written [!xTOKN:text])",
+                    line);
+            else if (const std::string token = text.substr(i + 3, 4);
+                     !t_.FindFieldByToken(tokenFromText(token)))
                 add(Severity::Error, true, "answer-reference",
                     where + " refers to the answer of " + cp1252ToUtf8(token) +
                         ", but no field is called that",

@@ -28,7 +28,10 @@ constexpr std::size_t kValuesPerAnswer = 10;
 // rules compare with (and one more), up to this many.
 constexpr std::uint16_t kMostInstances = 20;
 // A run of a rule that takes more steps than this has gone wrong.
-constexpr std::uint64_t kStepsPerRun = 200'000;
+constexpr std::uint64_t kStepsPerRun = 100'000;
+// All the runs of one check together; a template whose rules need more is
+// not decided further.
+constexpr std::uint64_t kStepsInAll = 100'000'000;
 
 // The constants a program compares answers with.
 struct ProgramConstants {
@@ -184,6 +187,10 @@ TemplateReachability::TemplateReachability(Template& t)
 }
 
 TemplateReachability::~TemplateReachability() = default;
+
+bool TemplateReachability::exhausted() const {
+    return steps_ > kStepsInAll;
+}
 
 void TemplateReachability::setPagesNeverShown(const std::set<std::size_t>& pages) {
     for (std::size_t p : pages)
@@ -341,6 +348,7 @@ TemplateReachability::groupVariable(const CcsiField& group,
 
 Reach TemplateReachability::search(const std::vector<std::uint16_t>& targets,
                                    const LogicScreenFacts* screen) {
+    if (exhausted()) return Reach::NotFound;
     // The rules the targets depend on, back to the answers a user gives.
     Search s;
     std::vector<std::uint16_t> leaves;
@@ -398,6 +406,7 @@ Reach TemplateReachability::search(const std::vector<std::uint16_t>& targets,
 bool TemplateReachability::evaluate(const Search& s, const std::vector<std::size_t>& choice,
                                     const std::vector<std::uint16_t>& targets,
                                     const LogicScreenFacts* screen) {
+    if (exhausted()) return false;
     ++evaluations_;
     DocumentAnswers& answers = machine_->answers;
     LogicMachine& logic = *machine_->logic;
@@ -433,10 +442,13 @@ bool TemplateReachability::evaluate(const Search& s, const std::vector<std::size
     logic.evaluationSteps = 0;
     for (std::size_t r : s.rules)
         if (!logic.Run(rules_[r].program)) runFailed_ = true;
+    bool shown = false;
     if (screen) {
         if (!logic.Run(screen->program)) runFailed_ = true;
-        return logic.pageFlag;
+        shown = logic.pageFlag;
     }
+    steps_ += logic.evaluationSteps;
+    if (screen) return shown;
     for (std::uint16_t node : targets) {
         const CcsiField* f = t_.FindFieldByNumber(node);
         if (!f || !isOn(answers.GetAnswer(f->token(), 0))) return false;

@@ -59,6 +59,9 @@ class TemplateReachability {
 
     // Answer combinations run so far.
     std::size_t evaluations() const { return evaluations_; }
+    // The rules have taken all the steps one check allows: what is not yet
+    // decided stays undecided (NotFound).
+    bool exhausted() const;
 
   private:
     struct Variable;
@@ -81,6 +84,7 @@ class TemplateReachability {
     std::vector<std::vector<std::size_t>> askedOn_;   // node -> pages asking it
     std::vector<bool> pageNeverShown_;
     std::size_t evaluations_ = 0;
+    std::uint64_t steps_ = 0;
     bool runFailed_ = false; // a rule's run failed during the current search
 };
 

@@ -171,9 +171,11 @@ TEST(TemplateCheck, EachFaultIsFoundAtItsLine) {
                                     "  text TXT1 \"1\"\n  text TXT2 \"2\"\n  text TXT3 \"3\"\n"
                                     "  text TXT4 \"4\"\n  text TXT5 \"5\"\n  text TXT6 \"6\"\n"
                                     "  text TXT7 \"7\"\n  text TXT8 \"8\"\n  text TXT9 \"9\"\n"),
-                           "ask NAME PETS", "ask NAME TXT1 TXT2 TXT3 TXT4 TXT5 TXT6 TXT7 TXT8 TXT9 PETS"),
+                           "ask NAME PETS",
+                           "ask NAME TXT1 TXT2 TXT3 TXT4 TXT5 TXT6 TXT7 TXT8 TXT9 PETS"),
                   "  normal: {NAME} pays",
-                  "  normal: {TXT1}{TXT2}{TXT3}{TXT4}{TXT5}{TXT6}{TXT7}{TXT8}{TXT9}\n  normal: {NAME} pays"),
+                  "  normal: {TXT1}{TXT2}{TXT3}{TXT4}{TXT5}{TXT6}{TXT7}{TXT8}{TXT9}\n  normal: "
+                  "{NAME} pays"),
          "control-pool", Severity::Error, true, "page TENA", "text boxes"},
         {"a page without a hint", replaced(base, "    hint Choose one.\n", ""), "missing-hint",
          Severity::Warning, true, "page TERM", "has no hint"},
