@@ -64,7 +64,10 @@ bool Interpreter::pop(bool resolve, bool intoB) {
         return true;
     }
     std::optional<AnswerValue> a;
-    if (m_.currentInstance) {
+    // Inside FOREACH every reference is at the pass's instance, even while a
+    // page of a series is on screen: a rule worked out per instance reads
+    // that instance's answers, not the page's.
+    if (m_.currentInstance && !loop_) {
         for (int i = *m_.currentInstance; i >= 0 && !a; --i)
             a = answer(*f, static_cast<std::uint16_t>(i));
         if (!a) a = AnswerValue(); // the empty value of the field's form

@@ -205,6 +205,30 @@ TEST_F(LogicFixture, ForEachRunsOncePerInstanceAndOnceWithoutAny) {
         EXPECT_EQ(get(kKidAge, i)->asText(), "kid");
 }
 
+TEST_F(LogicFixture, ForEachReadsEachPassesOwnInstanceWhileASeriesPageIsShown) {
+    // An average per child, worked out while the page of the third child is
+    // on screen: each child's own amounts, not the third child's.
+    for (std::uint16_t i = 0; i < 3; ++i) {
+        put(kKidName, AnswerValue::text("kid"), i);
+        put(kKidAmount, AnswerValue::number(10 * (i + 1)), i);
+    }
+    machine->currentInstance = 2;
+    ASSERT_TRUE(run(Program()
+                        .pushF(kKidName)
+                        .op(O::FOREACH)
+                        .pushF(kKidAmount)
+                        .pushN("2")
+                        .op(O::DIV)
+                        .pushF(kKidQuantity)
+                        .op(O::SET)
+                        .end()));
+    for (std::uint16_t i = 0; i < 3; ++i)
+        EXPECT_EQ(get(kKidQuantity, i)->asNumber(), 5.0 * (i + 1)) << "instance " << i;
+    // Outside FOREACH a reference still reads the page's instance.
+    ASSERT_TRUE(run(Program().pushF(kKidAmount).pushF(kText).op(O::SET).end()));
+    EXPECT_EQ(get(kText)->asText(), "30");
+}
+
 TEST_F(LogicFixture, ElementWiseMultiplication) {
     for (std::uint16_t i = 0; i < 3; ++i) {
         put(kKidAmount, AnswerValue::number(i + 1), i);
