@@ -130,15 +130,15 @@ class Checker {
         questionTexts();
         dictionary();
         help();
-        std::stable_sort(
-            report_.findings.begin(), report_.findings.end(),
-            [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
-        report_.combinationsTried = reach_.evaluations();
         if (reach_.exhausted())
             add(Severity::Warning, false, "logic-too-slow",
                 "the template's rules took too long to run for every question to be decided; "
                 "what could not be decided is reported as a warning",
                 0);
+        std::stable_sort(
+            report_.findings.begin(), report_.findings.end(),
+            [](const CheckFinding& a, const CheckFinding& b) { return a.line < b.line; });
+        report_.combinationsTried = reach_.evaluations();
         return std::move(report_);
     }
 
@@ -243,24 +243,31 @@ class Checker {
                 for (std::uint32_t token : method->argumentFields)
                     if (CcsiField* f = t_.FindFieldByToken(token)) read_.insert(f->nodeIndex);
         for (const auto& [code, q] : t_.info().questionTemplates.templates()) {
-            referenced(q->questionText);
-            referenced(q->screenLayout);
+            referenced(q->questionText, true);
+            referenced(q->screenLayout, false);
             for (const std::string& h : q->hints)
-                referenced(h);
+                referenced(h, true);
         }
     }
 
-    void referenced(const std::string& text) {
+    // The fields a question text, hint or layout shows the answer of.
+    void referenced(const std::string& text, bool questionText) {
         for (std::size_t i = text.find('['); i != std::string::npos; i = text.find('[', i + 1)) {
-            if (text.compare(i, 2, "[!") != 0 || i + 7 > text.size()) continue;
-            if (CcsiField* f = t_.FindFieldByToken(tokenFromText(text.substr(i + 3, 4))))
-                read_.insert(f->nodeIndex);
+            if (questionText && i + 1 < text.size() && (text[i + 1] == 'L' || text[i + 1] == '/'))
+                continue;
+            if (const std::string token = referenceToken(text, i); !token.empty())
+                if (CcsiField* f = t_.FindFieldByToken(tokenFromText(token)))
+                    read_.insert(f->nodeIndex);
         }
     }
 
+    // A field is used when something reads it, the text shows it or it
+    // governs text; an address field of the writer or a recipient is also
+    // read by the envelope printed after a letter.
     bool used(const CcsiField& f) const {
         return read_.count(f.nodeIndex) || shown_.count(&f) || governing_.count(&f) ||
-               f.FirstChild();
+               f.FirstChild() ||
+               (f.flags & (CcsiField::WriterAddress | CcsiField::RecipientAddress));
     }
 
     // Whether the choice an option belongs to is used through any of its options.
@@ -284,9 +291,10 @@ class Checker {
             const bool asked = asked_.count(f->nodeIndex) > 0;
             const bool computed = computed_.count(f->nodeIndex) > 0;
             const auto* entry = dynamic_cast<const CcsiEntryField*>(f);
+            const auto* control = dynamic_cast<const CcsiControlField*>(f);
             const bool hasDefault =
                 entry ? entry->GetDefaultText() && !entry->GetDefaultText()->text.empty()
-                      : static_cast<const CcsiControlField*>(f)->defaultWord;
+                      : control && control->defaultWord;
             const bool answered = asked || computed || hasDefault;
             if (asked && !choiceUsed(*f))
                 add(Severity::Error, true, "unused-answer",
@@ -453,51 +461,71 @@ class Checker {
         }
     }
 
-    // Dictionary links ([L]term[/L]) and answer references ([!xTOKN:text]).
-    void tags(const std::string& text, const std::string& where, int line, bool links) {
+    // Dictionary links ([L]term[/L]) and answer references ([!xTOKN:text])
+    // as the interview reads them: in a question or hint, a "[" that is not
+    // followed by "L" or "/" starts a reference; a link's term runs to the
+    // next "[", which must be its "[/L]". In a layout every "[" starts a
+    // reference. A reference runs to its "]", or to the end of the text.
+    void tags(const std::string& text, const std::string& where, int line, bool questionText) {
         std::size_t i = 0;
         while ((i = text.find('[', i)) != std::string::npos) {
-            if (text.compare(i, 3, "[L]") == 0) {
-                const std::size_t end = text.find("[/L]", i + 3);
-                if (end == std::string::npos) {
+            if (questionText &&
+                (text.compare(i, 8, "[DIALOG]") == 0 || text.compare(i, 6, "[HELP]") == 0)) {
+                ++i;
+                continue;
+            }
+            if (questionText && text.compare(i, 3, "[L]") == 0) {
+                const std::size_t end = text.find('[', i + 3);
+                if (end == std::string::npos || text.compare(end, 4, "[/L]") != 0) {
                     add(Severity::Error, true, "unbalanced-tag",
-                        where + " opens a dictionary link with [L] and never closes it", line);
-                    return;
+                        where + " opens a dictionary link with [L] and never closes it with [/L]",
+                        line);
+                    if (end == std::string::npos) return;
+                    i = end;
+                    continue;
                 }
-                if (links) questionLinks_.push_back({text.substr(i + 3, end - i - 3), line, where});
+                questionLinks_.push_back({text.substr(i + 3, end - i - 3), line, where});
                 i = end + 4;
                 continue;
             }
-            if (text.compare(i, 4, "[/L]") == 0) {
-                add(Severity::Error, true, "unbalanced-tag",
-                    where + " closes a dictionary link with [/L] that was never opened", line);
+            if (questionText && text.compare(i, 4, "[/L]") == 0) {
+                add(Severity::Warning, true, "unbalanced-tag",
+                    where + " closes a dictionary link that was never opened; [/L] shows as it is",
+                    line);
                 i += 4;
                 continue;
             }
-            if (text.compare(i, 8, "[DIALOG]") == 0 || text.compare(i, 6, "[HELP]") == 0 ||
-                text.compare(i, 2, "[/") == 0) {
-                ++i;
+            if (questionText && i + 1 < text.size() && (text[i + 1] == 'L' || text[i + 1] == '/')) {
+                ++i; // shown as it is
                 continue;
             }
             const std::size_t close = text.find(']', i);
             if (close == std::string::npos) {
                 add(Severity::Error, true, "unbalanced-tag",
-                    where + " has a [ without its closing ]", line);
+                    where + " has a [ without its closing ]: the rest of the text is taken as "
+                            "an answer reference",
+                    line);
                 return;
             }
-            if (close - i < 7)
+            if (const std::string token = referenceToken(text, i); token.empty())
                 add(Severity::Error, true, "answer-reference",
                     where + " has an answer reference too short to name a field "
                             "(it is written [!xTOKN:text])",
                     line);
-            else if (const std::string token = text.substr(i + 3, 4);
-                     !t_.FindFieldByToken(tokenFromText(token)))
+            else if (!t_.FindFieldByToken(tokenFromText(token)))
                 add(Severity::Error, true, "answer-reference",
                     where + " refers to the answer of " + cp1252ToUtf8(token) +
                         ", but no field is called that",
                     line);
             i = close + 1;
         }
+    }
+
+    // The token of the reference that starts at i, or empty when it is too short.
+    static std::string referenceToken(const std::string& text, std::size_t i) {
+        const std::size_t close = text.find(']', i);
+        const std::size_t end = close == std::string::npos ? text.size() : close;
+        return end - i - 1 >= 6 ? text.substr(i + 3, 4) : "";
     }
 
     void dictionary() {

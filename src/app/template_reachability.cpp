@@ -12,6 +12,7 @@
 #include "logic/logic_machine.h"
 #include "platform/compound_file.h"
 #include "template/logic_decoder.h"
+#include "template/pick_lists.h"
 #include "template/template_file.h"
 #include "values/date.h"
 
@@ -23,7 +24,9 @@ namespace {
 constexpr std::size_t kExhaustiveCombinations = 4096;
 constexpr std::size_t kSampledCombinations = 1024;
 // Values tried for one number, date or text answer.
-constexpr std::size_t kValuesPerAnswer = 10;
+constexpr std::size_t kValuesPerAnswer = 16;
+// A question that depends on more answers than this is not searched.
+constexpr std::size_t kMostVariables = 64;
 // Instances of a repeat group tried: none, one, two, and the counts its
 // rules compare with (and one more), up to this many.
 constexpr std::uint16_t kMostInstances = 20;
@@ -37,7 +40,21 @@ constexpr std::uint64_t kStepsInAll = 100'000'000;
 struct ProgramConstants {
     std::vector<double> numbers;
     std::vector<std::string> texts;
+    bool opaque = false; // holds an instruction the search cannot vary
 };
+
+// The commas of "X in \"a,b,c\"" separate the values compared with.
+void addTexts(const std::string& text, std::vector<std::string>& texts) {
+    auto add = [&](const std::string& t) {
+        if (std::find(texts.begin(), texts.end(), t) == texts.end()) texts.push_back(t);
+    };
+    add(text);
+    std::size_t start = 0;
+    for (std::size_t comma = text.find(','); comma != std::string::npos;
+         start = comma + 1, comma = text.find(',', start))
+        add(text.substr(start, comma - start));
+    if (start > 0) add(text.substr(start));
+}
 
 void collectConstants(const LogicInstruction& in, ProgramConstants& out) {
     switch (static_cast<Opcode>(in.opcode)) {
@@ -51,27 +68,26 @@ void collectConstants(const LogicInstruction& in, ProgramConstants& out) {
         break;
     }
     case Opcode::PUSHS:
-        out.texts.push_back(in.text);
+        addTexts(in.text, out.texts);
         break;
     default:
         break;
     }
 }
 
-bool isOn(const std::optional<AnswerValue>& a) {
-    if (!a) return false;
-    switch (static_cast<ValueType>(a->type())) {
-    case ValueType::Empty:
-    case ValueType::Null:
-        return false;
-    case ValueType::Word:
-        return a->asWord() != 0;
-    case ValueType::Long:
-        return a->asDate() != 0;
-    case ValueType::Double:
-        return a->asNumber() != 0;
-    default:
+// Instructions whose result the search cannot vary: a method the check does
+// not call, lookups and page-wide operations, and the family-document
+// opcodes that read answers the program does not name.
+bool opaque(const LogicInstruction& in) {
+    switch (static_cast<Opcode>(in.opcode)) {
+    case Opcode::CALLEXT:
+    case Opcode::LOOKUPSUM:
+    case Opcode::LOOKUPSUM1:
+    case Opcode::SYNC:
+    case Opcode::EXCLUSIVE:
         return true;
+    default:
+        return in.info && in.opcode >= static_cast<std::uint8_t>(Opcode::ZERO);
     }
 }
 
@@ -133,6 +149,7 @@ TemplateReachability::TemplateReachability(Template& t)
             if (in.data) continue;
             if (static_cast<Opcode>(in.opcode) == Opcode::PUSHF) addUnique(r.inputs, in.value);
             collectConstants(in, constants);
+            constants.opaque = constants.opaque || opaque(in);
         }
         // The code names the fields it writes too; those are not read.
         std::erase_if(r.inputs, [&](std::uint16_t n) {
@@ -177,6 +194,7 @@ TemplateReachability::TemplateReachability(Template& t)
             if (static_cast<Opcode>(ins[k].opcode) == Opcode::PUSHF)
                 addUnique(s.conditionReads, ins[k].value);
             collectConstants(ins[k], constants);
+            constants.opaque = constants.opaque || opaque(ins[k]);
         }
         for (std::uint16_t node : s.asked)
             if (node < nodes) askedOn_[node].push_back(pages_.size());
@@ -184,6 +202,18 @@ TemplateReachability::TemplateReachability(Template& t)
         machine_->pageConstants.push_back(std::move(constants));
     }
     pageNeverShown_.assign(pages_.size(), false);
+    // What proofs rest on: every field's node is its number, as the machine
+    // reads both, and every rule comes after the rules it reads from, so one
+    // pass in order computes everything. A template written otherwise is
+    // still searched, but what is not found stays unproven.
+    for (std::size_t n = 0; n < t.fieldCount(); ++n)
+        if (const CcsiField* f = t.FindFieldByNumber(static_cast<std::uint32_t>(n));
+            f && f->nodeIndex != n)
+            provable_ = false;
+    for (std::size_t r = 0; r < rules_.size(); ++r)
+        for (std::uint16_t in : rules_[r].inputs)
+            for (std::size_t p : producers_[in])
+                if (p >= r) provable_ = false;
 }
 
 TemplateReachability::~TemplateReachability() = default;
@@ -216,7 +246,6 @@ Reach TemplateReachability::canBeOn(const std::vector<const CcsiField*>& fields)
 Reach TemplateReachability::canShow(std::size_t page) {
     if (page >= pages_.size()) return Reach::Never;
     const LogicScreenFacts& s = pages_[page];
-    if (s.conditionReads.empty()) return Reach::Possible;
     return search(s.conditionReads, &s);
 }
 
@@ -226,7 +255,7 @@ TemplateReachability::variablesFor(const std::vector<std::uint16_t>& leaves,
                                    const LogicScreenFacts* screen, bool& complete) {
     // The constants of the rules involved, with their neighbours.
     std::vector<double> numbers{0};
-    std::vector<std::string> texts{"x"};
+    std::vector<std::string> texts;
     auto addConstants = [&](const ProgramConstants& c) {
         for (double n : c.numbers)
             for (double v : {n - 1, n, n + 1})
@@ -239,6 +268,7 @@ TemplateReachability::variablesFor(const std::vector<std::uint16_t>& leaves,
         addConstants(machine_->ruleConstants[r]);
     if (screen)
         addConstants(machine_->pageConstants[static_cast<std::size_t>(screen - pages_.data())]);
+    texts.push_back("x"); // any other text
 
     std::vector<Variable> variables;
     std::vector<const CcsiField*> groups;
@@ -286,11 +316,26 @@ TemplateReachability::variablesFor(const std::vector<std::uint16_t>& leaves,
         }
         done.insert(node);
         v.nodes = {node};
-        const bool answerable = asked(node);
+        // A field the personal profile fills may hold anything too.
+        const bool answerable = asked(node) || f->profileItem >= 0;
+        const auto* entry = dynamic_cast<const CcsiEntryField*>(f);
+        const CStringList* list =
+            entry && kind == FieldKind::PickList && (f->flags & CcsiField::ListOnly)
+                ? t_.info().pickLists.FindPickList(entry->decimalsOrList)
+                : nullptr;
         if (!answerable) {
             v.values.push_back({DefaultAnswer(*f, systemClock(), true)});
         } else if (isControlKind(kind)) {
             v.values = {{AnswerValue::word(0)}, {AnswerValue::word(1)}};
+        } else if (list) {
+            // A list that takes nothing else: its entries are every answer.
+            v.values.push_back({std::nullopt});
+            for (const std::string& item : list->entries)
+                v.values.push_back({AnswerValue::text(item)});
+            if (v.values.size() > kValuesPerAnswer * 4) {
+                complete = false;
+                v.values.resize(kValuesPerAnswer * 4);
+            }
         } else if (kind == FieldKind::Date) {
             // Dates are compared with today, and with each other in days.
             complete = false;
@@ -341,8 +386,15 @@ TemplateReachability::groupVariable(const CcsiField& group,
     Variable v;
     v.nodes = {group.nodeIndex};
     v.instances = true;
+    if (!answerable) {
+        // The instances a new document starts with: one, unless the group's
+        // default says none.
+        const auto* control = dynamic_cast<const CcsiControlField*>(&group);
+        v.values.push_back({AnswerValue::word(control && control->defaultWord ? 1 : 0)});
+        return v;
+    }
     for (std::uint16_t count : counts)
-        if (answerable || count == 0) v.values.push_back({AnswerValue::word(count)});
+        v.values.push_back({AnswerValue::word(count)});
     return v;
 }
 
@@ -360,7 +412,8 @@ Reach TemplateReachability::search(const std::vector<std::uint16_t>& targets,
         pending.pop_back();
         if (!seen.insert(node).second) continue;
         s.cleared.push_back(node);
-        const bool computed = node < producers_.size() && !producers_[node].empty();
+        if (node >= producers_.size()) continue;
+        const bool computed = !producers_[node].empty();
         if (!computed || asked(node)) {
             leaves.push_back(node);
             if (!computed) continue;
@@ -371,6 +424,15 @@ Reach TemplateReachability::search(const std::vector<std::uint16_t>& targets,
                     pending.push_back(in);
     }
     s.rules.assign(ruleSet.begin(), ruleSet.end());
+    for (std::size_t r : s.rules)
+        if (machine_->ruleConstants[r].opaque) s.complete = false;
+    if (screen && machine_->pageConstants[static_cast<std::size_t>(screen - pages_.data())].opaque)
+        s.complete = false;
+    // The rule's result replaces what the user answered: the answer itself
+    // is never tried.
+    for (std::uint16_t leaf : leaves)
+        if (!producers_[leaf].empty()) s.complete = false;
+    if (leaves.size() > kMostVariables) return Reach::NotFound;
     std::sort(leaves.begin(), leaves.end());
     s.variables = variablesFor(leaves, s.rules, screen, s.complete);
 
@@ -387,14 +449,16 @@ Reach TemplateReachability::search(const std::vector<std::uint16_t>& targets,
                 choice[k++] = 0;
             if (k == choice.size()) break;
         }
-        return s.complete && !runFailed_ ? Reach::Never : Reach::NotFound;
+        return s.complete && provable_ && !runFailed_ && !exhausted() ? Reach::Never
+                                                                      : Reach::NotFound;
     }
     // Too many to try them all: every variable at its most "on" value
     // first, then combinations drawn at random, the same ones every run.
     for (std::size_t k = 0; k < choice.size(); ++k)
         choice[k] = s.variables[k].values.size() - 1;
     if (evaluate(s, choice, targets, screen)) return Reach::Possible;
-    std::mt19937 random(static_cast<std::uint32_t>(targets.front()) * 2654435761u);
+    std::mt19937 random(static_cast<std::uint32_t>(targets.empty() ? 0 : targets.front()) *
+                        2654435761u);
     for (std::size_t n = 0; n < kSampledCombinations; ++n) {
         for (std::size_t k = 0; k < choice.size(); ++k)
             choice[k] = random() % s.variables[k].values.size();
@@ -406,7 +470,10 @@ Reach TemplateReachability::search(const std::vector<std::uint16_t>& targets,
 bool TemplateReachability::evaluate(const Search& s, const std::vector<std::size_t>& choice,
                                     const std::vector<std::uint16_t>& targets,
                                     const LogicScreenFacts* screen) {
-    if (exhausted()) return false;
+    if (exhausted()) {
+        runFailed_ = true;
+        return false;
+    }
     ++evaluations_;
     DocumentAnswers& answers = machine_->answers;
     LogicMachine& logic = *machine_->logic;
@@ -414,6 +481,7 @@ bool TemplateReachability::evaluate(const Search& s, const std::vector<std::size
         if (const CcsiField* f = t_.FindFieldByNumber(node))
             while (answers.CountAnswers(f->token()) > 0)
                 if (answers.DeleteAnswer(f->token(), 0) != kStoreOk) break;
+    std::size_t stored = 0;
     std::map<const CcsiField*, std::uint16_t> instances;
     for (std::size_t k = 0; k < s.variables.size(); ++k) {
         const Variable& v = s.variables[k];
@@ -422,7 +490,7 @@ bool TemplateReachability::evaluate(const Search& s, const std::vector<std::size
         const CcsiField* group = t_.FindFieldByNumber(v.nodes[0]);
         if (!group) continue;
         instances[group] = count;
-        for (std::uint16_t i = 0; i < count; ++i)
+        for (std::uint16_t i = 0; i < count; ++i, ++stored)
             answers.StoreAnswer(AnswerValue::word(1), group->token(), i);
     }
     for (std::size_t k = 0; k < s.variables.size(); ++k) {
@@ -434,8 +502,8 @@ bool TemplateReachability::evaluate(const Search& s, const std::vector<std::size
             if (!f || !values[n]) continue;
             std::uint16_t count = 1;
             if (auto it = instances.find(f->EnclosingRepeatGroup()); it != instances.end())
-                count = std::max<std::uint16_t>(1, it->second);
-            for (std::uint16_t i = 0; i < count; ++i)
+                count = it->second;
+            for (std::uint16_t i = 0; i < count; ++i, ++stored)
                 answers.StoreAnswer(*values[n], f->token(), i);
         }
     }
@@ -447,11 +515,12 @@ bool TemplateReachability::evaluate(const Search& s, const std::vector<std::size
         if (!logic.Run(screen->program)) runFailed_ = true;
         shown = logic.pageFlag;
     }
-    steps_ += logic.evaluationSteps;
+    // Clearing and storing answers costs time too.
+    steps_ += logic.evaluationSteps + s.cleared.size() + stored;
     if (screen) return shown;
     for (std::uint16_t node : targets) {
         const CcsiField* f = t_.FindFieldByNumber(node);
-        if (!f || !isOn(answers.GetAnswer(f->token(), 0))) return false;
+        if (!f || FieldOffAt(*f, 0, answers)) return false;
     }
     return true;
 }

@@ -85,6 +85,7 @@ class TemplateReachability {
     std::vector<bool> pageNeverShown_;
     std::size_t evaluations_ = 0;
     std::uint64_t steps_ = 0;
+    bool provable_ = true;   // see the constructor
     bool runFailed_ = false; // a rule's run failed during the current search
 };
 

@@ -172,16 +172,24 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
             continue;
         }
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-        const TemplateCheckReport report = CheckTemplateBytes(
-            *bytes, dictionaryPath.empty() ? nullptr : &dictionary,
-            [&](const std::string& name) { return ReadWholeFile(folder / name); });
+        TemplateCheckReport report;
+        try {
+            report = CheckTemplateBytes(
+                *bytes, dictionaryPath.empty() ? nullptr : &dictionary,
+                [&](const std::string& name) { return ReadFileBeside(folder, name); });
+        } catch (const std::exception& e) {
+            report = refused("unreadable", std::string("the check stopped: ") + e.what(), 0);
+        }
         errors = errors || report.hasErrors();
         if (json)
             reports.push_back(toJson(path, report));
         else
             printText(path, report, out);
     }
-    if (json) out << (paths.size() == 1 && !reports.empty() ? reports[0] : reports).dump(2) << "\n";
+    if (json)
+        out << (paths.size() == 1 && !reports.empty() ? reports[0] : reports)
+                   .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+            << "\n";
     return errors ? 1 : 0;
 }
 

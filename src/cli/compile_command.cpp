@@ -62,7 +62,7 @@ int runCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
         options.dictionary = &dictionary;
     }
     const std::filesystem::path folder = std::filesystem::path(source).parent_path();
-    options.readFile = [&](const std::string& name) { return ReadWholeFile(folder / name); };
+    options.readFile = [&](const std::string& name) { return ReadFileBeside(folder, name); };
 
     const authoring::CompileResult result = authoring::CompileTemplate(text, options);
     if (!result.ok()) {

@@ -14,4 +14,17 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     return s.str();
 }
 
+std::optional<std::string> ReadFileBeside(const std::filesystem::path& folder,
+                                          const std::string& name) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\") != std::string::npos)
+        return std::nullopt;
+    const std::filesystem::path path = folder / name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) ||
+        std::filesystem::file_size(path, error) > kMostBesideBytes || error)
+        return std::nullopt;
+    return ReadWholeFile(path);
+}
+
 } // namespace lawcrate

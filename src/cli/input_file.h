@@ -1,6 +1,7 @@
 #pragma once
 // The tool's inputs read whole: a source, a table, a dictionary.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,5 +10,12 @@ namespace lawcrate {
 
 // The file's bytes; none when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// A file that another file names (a template's help file), read from the
+// folder beside it. Only a plain file name is taken, never a path, and only
+// a regular file of at most kMostBesideBytes; none otherwise.
+inline constexpr std::uintmax_t kMostBesideBytes = 16u << 20;
+std::optional<std::string> ReadFileBeside(const std::filesystem::path& folder,
+                                          const std::string& name);
 
 } // namespace lawcrate

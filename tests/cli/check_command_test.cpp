@@ -30,10 +30,15 @@ const char* const kBase = R"(title Test Lease
 helpfile TEST.lhf
 font body "Times New Roman" 12
 paragraph normal body
+picklist STATES
+  Iowa
+  Ohio
+  Utah
 fields
   text NAME "Name:" width 20 help 1
   checkbox PETS "Pets allowed"
   number RENT "Rent:" decimals 2
+  list STAT "State:" picklist STATES listonly
   date BORN "Date of birth:"
   date TDAY hidden default today
   choice
@@ -50,7 +55,7 @@ rules
   YOUN = (TDAY - BORN) < 6574.5
 pages
   page TENA
-    ask NAME PETS RENT BORN
+    ask NAME PETS RENT BORN STAT
     question Who rents the [L]premises[/L]?
     hint Enter the tenant's full name.
   page TERM
@@ -72,6 +77,8 @@ body
     normal: Three or more tenants.
   if YOUN
     normal: The tenant is a minor.
+  if STAT in "Iowa,Utah"
+    normal: A state named in a list.
   repeat TENS
     normal: {TNAM} lives there too.
 )";
@@ -148,8 +155,9 @@ TEST(TemplateCheck, EachFaultIsFoundAtItsLine) {
         {"a page under a condition never true",
          replaced(hiddenNever, "  page TERM\n", "  page TERM\n    when NEVR and PETS\n"),
          "unreachable-page", Severity::Error, true, "page TERM", "page TERM can never be shown"},
-        {"a series never entered",
-         replaced(hiddenNever, "  series TENS\n", "  series TENS\n    when NEVR\n"),
+        {"a series never entered, of a group with no first instance",
+         replaced(replaced(hiddenNever, "  series TENS\n", "  series TENS\n    when NEVR\n"),
+                  "  repeat TENS\n", "  repeat TENS default 0\n"),
          "unreachable-text", Severity::Error, true, "normal: {TNAM} lives there too.",
          "repeated for each TENS", 2},
         {"an answer asked only on a page never shown",
@@ -157,6 +165,10 @@ TEST(TemplateCheck, EachFaultIsFoundAtItsLine) {
                   "if WEEK and RENT > 1000", "if WEEK"),
          "unreachable-text", Severity::Error, true, "normal: A high weekly rent.",
          "no answers turn on WEEK", 2},
+        {"a list answer the list does not offer",
+         replaced(base, "if STAT in \"Iowa,Utah\"", "if STAT = \"Texas\""), "unreachable-text",
+         Severity::Error, true, "normal: A state named in a list.",
+         "no answers make its condition true"},
         {"numbers that cannot meet", replaced(base, "RENT > 1000", "RENT > 1000 and RENT < 5"),
          "unreachable-text", Severity::Warning, false, "normal: A high weekly rent.",
          "may never be shown"},
@@ -263,6 +275,13 @@ TEST(TemplateCheck, ACompiledTemplateIsCheckedWithoutItsSource) {
         EXPECT_EQ(found->severity, Severity::Error);
         EXPECT_EQ(found->line, 0); // no source, no line
     }
+    // Brackets the interview shows as they are are no references.
+    auto file = CompoundFile::fromBytes(Bytes(bytes.begin(), bytes.end()));
+    std::unique_ptr<Template> t = LoadTemplate(file->root());
+    question(*t, "TERM")->questionText = "Is the [Landlord] or [/] paid?";
+    TemplateCheckInput input;
+    input.helpText = kHelp;
+    EXPECT_FALSE(CheckTemplate(*t, input).hasErrors());
 }
 
 TEST(TemplateCheck, DamagedInputIsReportedNotCrashedOn) {
@@ -328,6 +347,26 @@ TEST(TemplateCheck, TheCommandExitsOneOnAnErrorAndWritesJson) {
         EXPECT_EQ((*f)["kind"], "unreachable-text");
         EXPECT_EQ((*f)["line"], lineOf(kBase, "normal: A high weekly rent."));
         EXPECT_EQ(j["ruleBase"]["limit"], 65535);
+    }
+    {
+        // A help file is read only from beside the template, by its plain
+        // name; a compiled template written by another tool may name a path.
+        const std::vector<std::uint8_t> bytes = testing::compileWithBundledDictionary(
+            replaced(kBase, "[L]premises[/L]", "premises"), "base.lct");
+        auto file = CompoundFile::fromBytes(Bytes(bytes.begin(), bytes.end()));
+        std::unique_ptr<Template> t = LoadTemplate(file->root());
+        t->info().helpFile = "../TEST.lhf";
+        auto escape = CompoundFile::createInMemory();
+        StoreTemplate(t->info(), escape->root());
+        std::filesystem::create_directories(dir / "inner");
+        const Bytes escaped = escape->toBytes();
+        testing::writeFile(dir / "inner" / "ESCAPE.CSI",
+                           std::vector<std::uint8_t>(escaped.begin(), escaped.end()));
+        std::ostringstream out, err;
+        EXPECT_EQ(runCheck({(dir / "inner" / "ESCAPE.CSI").string()}, out, err), 0) << out.str();
+        EXPECT_NE(out.str().find("warning: the help file ../TEST.lhf cannot be read"),
+                  std::string::npos)
+            << out.str();
     }
     {
         std::ostringstream out, err;
