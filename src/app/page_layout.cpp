@@ -70,6 +70,7 @@ class Arranger {
         }
         if (!takeFromPool(type)) {
             out_.leftOff.push_back(index);
+            out_.leftOffTypes.push_back(type);
             return;
         }
         out_.controlTypes[index] = type;
@@ -87,6 +88,7 @@ class Arranger {
         if (!checkListCell_) {
             if (!takeFromPool(EntryControlType::CheckListBox)) {
                 out_.leftOff.push_back(index);
+                out_.leftOffTypes.push_back(EntryControlType::CheckListBox);
                 return;
             }
             PageCell cell;

@@ -62,8 +62,10 @@ struct PageArrangement {
     std::vector<PageRow> rows;
     std::vector<EntryControlType> controlTypes; // per field of the page
     std::vector<bool> money;                    // per field: the amount shows a dollar sign
-    // Controls the page could not show (their pool was full).
+    // Controls the page could not show (their pool was full), with the kind
+    // of control each needed.
     std::vector<std::size_t> leftOff;
+    std::vector<EntryControlType> leftOffTypes;
 };
 
 // Arranges a page from its parsed layout and its fields. Field places beyond

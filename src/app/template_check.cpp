@@ -442,15 +442,8 @@ class Checker {
                     line);
             const PageArrangement arranged = ArrangePage(layout, fields);
             std::map<EntryControlType, std::size_t> over;
-            EntryControlType previous = EntryControlType::None;
-            for (std::size_t k = 0; k < fields.size(); ++k) {
-                EntryControlType type = ControlTypeFor(*fields[k], previous);
-                previous = type;
-                if (type == EntryControlType::CheckBox) type = EntryControlType::CheckListBox;
-                if (std::find(arranged.leftOff.begin(), arranged.leftOff.end(), k) !=
-                    arranged.leftOff.end())
-                    ++over[type];
-            }
+            for (EntryControlType type : arranged.leftOffTypes)
+                ++over[type];
             for (const auto& [type, count] : over)
                 add(Severity::Error, true, "control-pool",
                     "page " + code + " needs more " + controlName(type) +
