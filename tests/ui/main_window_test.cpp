@@ -359,6 +359,9 @@ std::string barsShown(MainWindow& window) {
 
 TEST(MainWindow, TheToolbarsFollowTheModeAndTheUsersChoiceKeptAcrossRuns) {
     const SavedWill will;
+    // The tests of one process share the user's settings: start from none, as
+    // a first run does, whatever a test before this one chose.
+    std::filesystem::remove(settingsFilePath());
     {
         MainWindow window(settingsFor(will));
         window.show();
