@@ -4,24 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "cli/check_command.h"
-#include "dictionary/dictionary_source.h"
-
-namespace {
-lawcrate::DictionarySource loadDictionary() {
-    std::ifstream in(LAWCRATE_SOURCE_DIR "/data/legal-dictionary/entries.txt");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return lawcrate::parseDictionarySource(s.str());
-}
-} // namespace
+#include "support/bundled_templates.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const lawcrate::DictionarySource dictionary = loadDictionary();
+    static const lawcrate::DictionarySource& dictionary = lawcrate::testing::bundledDictionary();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const lawcrate::TemplateCheckReport report = lawcrate::CheckTemplateBytes(
         input, &dictionary, [](const std::string&) -> std::optional<std::string> {

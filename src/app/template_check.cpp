@@ -75,12 +75,6 @@ std::string controlName(EntryControlType type) {
     return "controls";
 }
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Words of a text, lower case: letters, digits and apostrophes.
 std::vector<std::string> wordsOf(const std::string& text) {
     std::vector<std::string> words;
@@ -106,7 +100,6 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 struct Paragraph {
-    const CcsiParagraph* node = nullptr;
     std::vector<const CcsiFragment*> fragments;
     int line = 0;
     std::string text; // Windows-1252
@@ -202,7 +195,6 @@ class Checker {
                 auto* paragraph = dynamic_cast<CcsiParagraph*>(p);
                 if (!paragraph) continue;
                 Paragraph para;
-                para.node = paragraph;
                 if (in_.lines && index < in_.lines->paragraphs.size())
                     para.line = in_.lines->paragraphs[index];
                 ++index;
@@ -527,9 +519,9 @@ class Checker {
         std::unordered_map<std::string, std::uint16_t> byWord;
         for (const DictionarySourceEntry& e : in_.dictionary->entries) {
             numbers.insert(e.number);
-            byWord.emplace(lowerAscii(e.title), e.number);
+            byWord.emplace(asciiLower(e.title), e.number);
             for (const std::string& w : e.words)
-                byWord.emplace(lowerAscii(w), e.number);
+                byWord.emplace(asciiLower(w), e.number);
         }
         std::set<std::uint32_t> linked;
         for (const auto& [number, line] : links_) {
@@ -541,7 +533,7 @@ class Checker {
                     line);
         }
         for (const QuestionLink& l : questionLinks_) {
-            auto it = byWord.find(lowerAscii(l.term));
+            auto it = byWord.find(asciiLower(l.term));
             if (it == byWord.end())
                 add(Severity::Error, true, "dictionary-link",
                     l.where + " links to \"" + cp1252ToUtf8(l.term) +

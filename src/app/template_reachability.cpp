@@ -171,7 +171,6 @@ TemplateReachability::TemplateReachability(Template& t)
         });
         if (page == ins.end()) continue;
         LogicScreenFacts s;
-        s.entry = i;
         s.program = e.program;
         const std::size_t at = static_cast<std::size_t>(page - ins.begin());
         std::size_t first = at;

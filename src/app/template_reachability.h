@@ -33,7 +33,6 @@ struct LogicRuleFacts {
 
 // A screen of the rule base that shows a page.
 struct LogicScreenFacts {
-    std::uint32_t entry = 0; // in the rule base's entry table
     std::uint16_t program = 0;
     std::string code;                          // the page's question code, Windows-1252
     std::vector<std::uint16_t> asked;          // the fields the page asks, in order

@@ -148,19 +148,10 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << kUsage;
         return 2;
     }
-    DictionarySource dictionary;
+    std::optional<DictionarySource> dictionary;
     if (!dictionaryPath.empty()) {
-        const std::optional<std::string> entries = ReadWholeFile(dictionaryPath);
-        if (!entries) {
-            err << dictionaryPath << ": cannot be read\n";
-            return 1;
-        }
-        dictionary = parseDictionarySource(*entries);
-        if (!dictionary.errors.empty()) {
-            err << dictionaryPath << ":" << dictionary.errors.front().line << ": "
-                << dictionary.errors.front().message << "\n";
-            return 1;
-        }
+        dictionary = ReadDictionarySource(dictionaryPath, err);
+        if (!dictionary) return 1;
     }
     bool errors = false;
     nlohmann::json reports = nlohmann::json::array();
@@ -175,7 +166,7 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         TemplateCheckReport report;
         try {
             report = CheckTemplateBytes(
-                *bytes, dictionaryPath.empty() ? nullptr : &dictionary,
+                *bytes, dictionary ? &*dictionary : nullptr,
                 [&](const std::string& name) { return ReadFileBeside(folder, name); });
         } catch (const std::exception& e) {
             report = refused("unreadable", std::string("the check stopped: ") + e.what(), 0);

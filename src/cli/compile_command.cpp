@@ -45,21 +45,12 @@ int runCompile(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << source << ": cannot be read\n";
         return 1;
     }
-    DictionarySource dictionary;
+    std::optional<DictionarySource> dictionary;
     authoring::CompileOptions options;
     if (!dictionaryPath.empty()) {
-        const std::optional<std::string> entries = ReadWholeFile(dictionaryPath);
-        if (!entries) {
-            err << dictionaryPath << ": cannot be read\n";
-            return 1;
-        }
-        dictionary = parseDictionarySource(*entries);
-        if (!dictionary.errors.empty()) {
-            err << dictionaryPath << ":" << dictionary.errors.front().line << ": "
-                << dictionary.errors.front().message << "\n";
-            return 1;
-        }
-        options.dictionary = &dictionary;
+        dictionary = ReadDictionarySource(dictionaryPath, err);
+        if (!dictionary) return 1;
+        options.dictionary = &*dictionary;
     }
     const std::filesystem::path folder = std::filesystem::path(source).parent_path();
     options.readFile = [&](const std::string& name) { return ReadFileBeside(folder, name); };

@@ -14,6 +14,22 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     return s.str();
 }
 
+std::optional<DictionarySource> ReadDictionarySource(const std::filesystem::path& path,
+                                                     std::ostream& err) {
+    const std::optional<std::string> entries = ReadWholeFile(path);
+    if (!entries) {
+        err << path.string() << ": cannot be read\n";
+        return std::nullopt;
+    }
+    DictionarySource dictionary = parseDictionarySource(*entries);
+    if (!dictionary.errors.empty()) {
+        err << path.string() << ":" << dictionary.errors.front().line << ": "
+            << dictionary.errors.front().message << "\n";
+        return std::nullopt;
+    }
+    return dictionary;
+}
+
 std::optional<std::string> ReadFileBeside(const std::filesystem::path& folder,
                                           const std::string& name) {
     if (name.empty() || name == "." || name == ".." ||
